@@ -1,0 +1,28 @@
+#ifndef CLOCK_ALARMPROPERTIES_H
+#define CLOCK_ALARMPROPERTIES_H
+
+#include <QTime>
+
+#include "ztalarmevent.h"
+
+namespace Clock {
+
+// One entry of the ordering of alarms by next trigger.
+struct AlarmProperties
+{
+    long cookie = -1;
+    unsigned long long triggerValue = 0;
+    bool enabled = false;
+    ZtAlarmEvent alarmEvent;
+    QTime alarmTime;
+};
+
+// Enabled before disabled; enabled by trigger value, disabled by time of day.
+struct SortTrigger
+{
+    bool operator()(const AlarmProperties &a, const AlarmProperties &b) const;
+};
+
+} // namespace Clock
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef DRAVO_KALEND_INTERFACE_H
+#define DRAVO_KALEND_INTERFACE_H
+
+#include <QDBusAbstractInterface>
+
+namespace Dravo {
+namespace Kalend {
+
+// Client side of the time daemon: bound to the daemon's service, object and
+// interface on the session bus when constructed.
+class Interface : public QDBusAbstractInterface
+{
+    Q_OBJECT
+public:
+    static const char *serviceName() { return "org.dravo.kalend"; }
+    static const char *objectPath() { return "/org/dravo/kalend"; }
+    static const char *staticInterfaceName() { return "org.dravo.kalend"; }
+
+    explicit Interface(QObject *parent = nullptr);
+    ~Interface() override;
+};
+
+} // namespace Kalend
+} // namespace Dravo
+
+#endif

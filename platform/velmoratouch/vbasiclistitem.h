@@ -1,0 +1,49 @@
+#ifndef VBASICLISTITEM_H
+#define VBASICLISTITEM_H
+
+#include "vwidgetcontroller.h"
+
+class VImageWidget;
+class QGraphicsSimpleTextItem;
+
+class VBasicListItem : public VWidgetController
+{
+    Q_OBJECT
+public:
+    enum ItemStyle {
+        SingleTitle = 0,
+        TitleWithSubtitle = 1,
+        IconWithTitle = 2,
+        IconWithTitleAndSubtitle = 3
+    };
+
+    explicit VBasicListItem(ItemStyle style = SingleTitle, QGraphicsItem *parent = nullptr);
+    ~VBasicListItem() override;
+
+    ItemStyle itemStyle() const;
+    void setTitle(const QString &title);
+    QString title() const;
+    void setSubtitle(const QString &subtitle);
+    QString subtitle() const;
+    VImageWidget *imageWidget();
+
+    // Emits clicked() as a tap would.
+    void click();
+
+signals:
+    void clicked();
+    // Title, subtitle, icon or style changed: lets a host follow what is shown.
+    void contentChanged();
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget = nullptr) override;
+
+private:
+    struct Private;
+    Private *d;
+};
+
+#endif

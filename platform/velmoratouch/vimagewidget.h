@@ -1,0 +1,30 @@
+#ifndef VIMAGEWIDGET_H
+#define VIMAGEWIDGET_H
+
+#include <QGraphicsWidget>
+#include <QString>
+
+// Shows one icon of the theme by its logical ID.
+class VImageWidget : public QGraphicsWidget
+{
+    Q_OBJECT
+public:
+    explicit VImageWidget(QGraphicsItem *parent = nullptr);
+    ~VImageWidget() override;
+
+    void setImage(const QString &id);
+    QString image() const;
+    // True when the theme has an icon of that ID.
+    static bool hasThemeIcon(const QString &id);
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget = nullptr) override;
+
+signals:
+    void imageChanged(const QString &id);
+
+private:
+    QString m_id;
+};
+
+#endif

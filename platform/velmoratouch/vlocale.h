@@ -1,0 +1,64 @@
+#ifndef VLOCALE_H
+#define VLOCALE_H
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// A locale on ICU: formatting, translation catalogues and the system's
+// locale settings.
+//
+// The settings live in an INI file: [locale] name=fi_FI. Its path is
+// $VELMORA_LOCALE_FILE, else $XDG_CONFIG_HOME/velmoratouch/locale.conf
+// (XDG_CONFIG_HOME defaulting to ~/.config). Without a file the locale
+// comes from LANG, else en_US.
+// Catalogues are <name>_<locale>.qm (then <name>_<language>.qm) in
+// $VELMORA_TRANSLATIONS_DIR, else the installed catalogue folder, else the
+// build tree's.
+class VLocale : public QObject
+{
+    Q_OBJECT
+public:
+    enum DateType { DateNone = 0, DateShort = 1, DateMedium = 2, DateLong = 3, DateFull = 4 };
+    enum TimeType { TimeNone = 0, TimeShort = 1, TimeMedium = 2, TimeLong = 3, TimeFull = 4 };
+    enum CalendarType { DefaultCalendar = 0, GregorianCalendar = 1 };
+
+    // A locale with the current default settings: those of the process
+    // default when one is set, else the system's.
+    explicit VLocale(QObject *parent = nullptr);
+    explicit VLocale(const QString &localeName, QObject *parent = nullptr);
+    ~VLocale() override;
+
+    QString name() const;
+    void setName(const QString &localeName);
+
+    // Follow the system's locale settings; emits settingsChanged() after each change.
+    void connectSettings();
+    void disconnectSettings();
+
+    void installTrCatalog(const QString &name);
+    void removeTrCatalog(const QString &name);
+    QStringList trCatalogs() const;
+
+    // Makes the locale the process default through which qtTrId translates.
+    static void setDefault(const VLocale &locale);
+    static QString defaultName();
+
+    QString formatDateTime(const QDateTime &dateTime, DateType dateType, TimeType timeType,
+                           CalendarType calendarType = DefaultCalendar) const;
+    QString formatDateTimeICU(const QDateTime &dateTime, const QString &pattern) const;
+
+    static QString settingsFilePath();
+    static QString systemLocaleName();
+    static QString catalogueDirectory();
+
+signals:
+    void settingsChanged();
+
+private:
+    struct Private;
+    Private *d;
+};
+
+#endif

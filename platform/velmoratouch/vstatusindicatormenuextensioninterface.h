@@ -1,0 +1,17 @@
+#ifndef VSTATUSINDICATORMENUEXTENSIONINTERFACE_H
+#define VSTATUSINDICATORMENUEXTENSIONINTERFACE_H
+
+#include "vapplicationextensioninterface.h"
+
+class VStatusIndicatorMenuInterface;
+
+class VStatusIndicatorMenuExtensionInterface : public VApplicationExtensionInterface
+{
+public:
+    virtual void setStatusIndicatorMenuInterface(VStatusIndicatorMenuInterface &menuInterface) = 0;
+};
+
+Q_DECLARE_INTERFACE(VStatusIndicatorMenuExtensionInterface,
+                    "com.velmora.core.VStatusIndicatorMenuExtensionInterface/1.0")
+
+#endif

@@ -1,0 +1,56 @@
+#ifndef TESTBUS_H
+#define TESTBUS_H
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// A private session bus for one test process. Start it before anything
+// touches QDBusConnection::sessionBus(): it points DBUS_SESSION_BUS_ADDRESS
+// (and XDG_RUNTIME_DIR) at itself, and is killed when the object goes.
+class TestBus
+{
+public:
+    TestBus();
+    ~TestBus();
+
+    bool start();
+    void stop();
+    bool isRunning() const { return m_pid > 0; }
+    QString address() const { return m_address; }
+    QString directory() const { return m_dir ? m_dir->path() : QString(); }
+
+    // Environment for a child process on this bus, without the fake clock
+    // of the test itself unless keepFakeClock.
+    static QProcessEnvironment childEnvironment(bool keepFakeClock = false);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_address;
+    qint64 m_pid = 0;
+};
+
+// The stand-in time daemon on the current session bus.
+class TestKalendd
+{
+public:
+    explicit TestKalendd(const QStringList &extraArgs = QStringList());
+    ~TestKalendd();
+
+    // Starts kalendd and waits until its service is on the bus.
+    bool start(bool keepFakeClock = false);
+    void stop();
+    QProcess &process() { return m_process; }
+    static QString binary();
+
+private:
+    QStringList m_args;
+    QProcess m_process;
+};
+
+// Path of a program built with the project.
+QString testBinary(const QString &name);
+
+#endif
