@@ -1,1 +1,149 @@
-// placeholder until implemented
+#include "zttime.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <QTimer>
+
+#include <cerrno>
+#include <ctime>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace Velmora {
+
+class ZtTimePrivate : public QObject
+{
+public:
+    explicit ZtTimePrivate(ZtTime *q);
+    ~ZtTimePrivate() override;
+
+    bool armTimer();
+    void onTimerReadable();
+    void onZoneFileEvent();
+    void watchZoneFiles();
+    QByteArray zoneFingerprint() const;
+
+    ZtTime *q;
+    int fd = -1;
+    QSocketNotifier *notifier = nullptr;
+    QFileSystemWatcher watcher;
+    QByteArray fingerprint;
+    // Editors and package tools replace the zone file in several steps; one
+    // signal for the whole burst is enough.
+    QTimer zoneSettle;
+};
+
+ZtTimePrivate::ZtTimePrivate(ZtTime *owner)
+    : q(owner)
+{
+    fd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd >= 0 && armTimer()) {
+        notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &ZtTimePrivate::onTimerReadable);
+    } else {
+        qWarning("ZtTime: cannot follow clock changes: %s", strerror(errno));
+    }
+
+    zoneSettle.setSingleShot(true);
+    zoneSettle.setInterval(50);
+    connect(&zoneSettle, &QTimer::timeout, this, &ZtTimePrivate::onZoneFileEvent);
+    connect(&watcher, &QFileSystemWatcher::fileChanged, &zoneSettle, qOverload<>(&QTimer::start));
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, &zoneSettle, qOverload<>(&QTimer::start));
+    watchZoneFiles();
+    fingerprint = zoneFingerprint();
+}
+
+ZtTimePrivate::~ZtTimePrivate()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// An absolute timer far in the future that never expires by itself: the
+// kernel cancels it when the clock is set or the system resumes.
+bool ZtTimePrivate::armTimer()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct itimerspec spec = {};
+    spec.it_value.tv_sec = now.tv_sec + 10 * 365 * 24 * 3600L;
+    return ::timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+}
+
+void ZtTimePrivate::onTimerReadable()
+{
+    quint64 expirations = 0;
+    const ssize_t n = ::read(fd, &expirations, sizeof expirations);
+    const bool cancelled = n < 0 && errno == ECANCELED;
+    if (n < 0 && !cancelled)
+        return; // EAGAIN: nothing happened
+    armTimer();
+    if (cancelled)
+        emit q->timeOrSettingsChanged(ZtTimeSystemTimeChanged);
+}
+
+void ZtTimePrivate::watchZoneFiles()
+{
+    const QStringList files = ZtTime::timeZoneFiles();
+    for (const QString &file : files) {
+        if (QFileInfo::exists(file) && !watcher.files().contains(file))
+            watcher.addPath(file);
+        const QString dir = QFileInfo(file).absolutePath();
+        if (QFileInfo::exists(dir) && !watcher.directories().contains(dir))
+            watcher.addPath(dir);
+    }
+}
+
+QByteArray ZtTimePrivate::zoneFingerprint() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QStringList files = ZtTime::timeZoneFiles();
+    for (const QString &name : files) {
+        const QFileInfo info(name);
+        hash.addData(info.symLinkTarget().toUtf8());
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(&file);
+        hash.addData("\0", 1);
+    }
+    return hash.result();
+}
+
+void ZtTimePrivate::onZoneFileEvent()
+{
+    // A replaced file drops out of the watch; take it up again.
+    watchZoneFiles();
+    const QByteArray now = zoneFingerprint();
+    if (now == fingerprint)
+        return; // the folder changed, the zone did not
+    fingerprint = now;
+    ::tzset();
+    emit q->timeOrSettingsChanged(ZtTimeZoneChanged);
+}
+
+ZtTime::ZtTime(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<Velmora::ZtTimeWhatChanged>("Velmora::ZtTimeWhatChanged");
+    d = new ZtTimePrivate(this);
+}
+
+ZtTime::~ZtTime()
+{
+    delete d;
+}
+
+QStringList ZtTime::timeZoneFiles()
+{
+    const QByteArray configured = qgetenv("VELMORA_TIMEZONE_FILE");
+    if (!configured.isEmpty())
+        return {QString::fromLocal8Bit(configured)};
+    return {QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone")};
+}
+
+} // namespace Velmora
