@@ -1,0 +1,142 @@
+#include "ztalarm.h"
+
+#include <QDBusReply>
+#include <QDebug>
+#include <QVariantList>
+
+#include <algorithm>
+
+#include "alarmproperties.h"
+#include "kalendcalls.h"
+
+namespace Clock {
+
+namespace {
+
+// Cookies travel as unsigned 32 bits and live in the signed 32-bit cookie
+// type, so 4294967295 reads back as -1.
+long cookieFromBus(uint cookie)
+{
+    return long(qint32(cookie));
+}
+
+} // namespace
+
+ZtAlarm::ZtAlarm()
+    : daemonInterface(nullptr)
+    , outgoingEvent()
+{
+}
+
+ZtAlarm::~ZtAlarm() = default;
+
+ZtAlarmEvent ZtAlarm::get(const long &cookie)
+{
+    ZtAlarmEvent alarm;
+    alarm.fromDravoKalendEvent(cookie);
+    return alarm;
+}
+
+QList<long> ZtAlarm::query(bool &failed)
+{
+    qDebug() << "ZtAlarm::query entered";
+    QList<long> cookies;
+
+    QMap<QString, QVariant> criteria;
+    criteria.insert(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
+
+    const QDBusReply<QVariantList> reply = query_async(daemonInterface, criteria);
+    if (reply.error().isValid()) {
+        qDebug() << "Failed to query. Reason : " << reply.error().message();
+        failed = true;
+    } else {
+        const QVariantList found = reply.value();
+        for (const QVariant &cookie : found)
+            cookies.append(cookieFromBus(cookie.toUInt()));
+        failed = false;
+    }
+
+    qDebug() << "ZtAlarm::query exited";
+    return cookies;
+}
+
+bool ZtAlarm::queryAndSortAlarmCookies(QList<ZtAlarmEvent> &alarms)
+{
+    qDebug() << "bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)"
+             << " entered";
+
+    bool failed = false;
+    const QList<long> cookies = query(failed);
+    // The caller keeps what it had when the daemon could not be asked.
+    if (failed)
+        return true;
+
+    QList<AlarmProperties> sortList;
+    for (const long cookie : cookies) {
+        const ZtAlarmEvent alarm = get(cookie);
+        AlarmProperties entry;
+        entry.cookie = cookie;
+        entry.triggerValue = alarm.getTriggerContextPropetyValue();
+        qDebug() << "trigger time is : " << entry.triggerValue;
+        entry.enabled = alarm.isEnabled();
+        entry.alarmEvent = alarm;
+        entry.alarmTime = alarm.getAlarmTime();
+        sortList.append(entry);
+    }
+
+    std::sort(sortList.begin(), sortList.end(), SortTrigger());
+
+    alarms.clear();
+    for (const AlarmProperties &entry : qAsConst(sortList))
+        alarms.append(entry.alarmEvent);
+
+    qDebug() << "bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)"
+             << " exited";
+    return false;
+}
+
+long ZtAlarm::add(ZtAlarmEvent &alarm)
+{
+    qDebug() << "ZtAlarm::add entered";
+    // A fresh event each time, so no pattern or button of an earlier alarm
+    // rides along.
+    outgoingEvent = Dravo::Kalend::Event();
+    alarm.toDravoKalendEvent(outgoingEvent);
+
+    long cookie = -1;
+    const QDBusReply<uint> reply = add_event_async(daemonInterface, outgoingEvent);
+    if (reply.error().isValid())
+        qDebug() << "Failed to add event. Reason : " << reply.error().message();
+    else
+        cookie = cookieFromBus(reply.value());
+
+    qDebug() << "ZtAlarm::add exited";
+    return cookie;
+}
+
+long ZtAlarm::update(ZtAlarmEvent &alarm, const long &cookie)
+{
+    outgoingEvent = Dravo::Kalend::Event();
+    alarm.toDravoKalendEvent(outgoingEvent);
+
+    const QDBusReply<uint> reply = replace_event_async(daemonInterface, outgoingEvent, uint32_t(cookie));
+    if (reply.error().isValid()) {
+        qDebug() << "Failed to replace event. Reason : " << reply.error().message();
+        return -1;
+    }
+    return cookieFromBus(reply.value());
+}
+
+bool ZtAlarm::remove(const long &cookie)
+{
+    const QDBusReply<bool> reply = cancel_async(daemonInterface, uint32_t(cookie));
+    if (reply.error().isValid()) {
+        qDebug() << "Failed to delete event. Reason : " << reply.error().message();
+        return false;
+    }
+    // The call went through; what the daemon answered does not change that.
+    qDebug() << "Delete cookie " << cookie << " successfully ";
+    return true;
+}
+
+} // namespace Clock

@@ -1,0 +1,200 @@
+// The record's two conversions to and from the time daemon's event form.
+
+#include "ztalarmevent.h"
+
+#include <QDBusReply>
+#include <QDebug>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <ctime>
+
+#include "kalendcalls.h"
+#include "kalendevent.h"
+#include "kalendinterface.h"
+#include "utility.h"
+
+namespace Clock {
+
+namespace {
+
+const QString applicationKey = QStringLiteral("APPLICATION");
+const QString titleKey = QStringLiteral("TITLE");
+const QString enabledKey = QStringLiteral("enabled");
+const QString soundKey = QStringLiteral("sound");
+const QString snoozeKey = QStringLiteral("snooze");
+const QString alarmTimeKey = QStringLiteral("alarmtime");
+const QString triggerKey = QStringLiteral("trigger");
+const QString recurrenceKey = QStringLiteral("recurrence");
+const QString pluginKey = QStringLiteral("PLUGIN");
+const QString stateKey = QStringLiteral("STATE");
+const QString alarmTimeFormat = QStringLiteral("hh:mm");
+
+const unsigned long long nanosPerSecond = 1000000000ULL;
+
+// The daemon stores triggers as 32-bit unsigned seconds; anything that does
+// not fit, an invalid date-time included, is written as 2^32 - 1.
+uint toUnsignedSeconds(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return uint(-1);
+    const qint64 secs = dateTime.toMSecsSinceEpoch() / 1000;
+    if (quint64(secs) >= Q_UINT64_C(0xFFFFFFFF))
+        return uint(-1);
+    return uint(secs);
+}
+
+int todaysWeekday()
+{
+    const time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    return local.tm_wday;
+}
+
+} // namespace
+
+void ZtAlarmEvent::fromDravoKalendEvent(const long &cookie)
+{
+    qDebug() << "ZtAlarmEvent::fromDravoKalendEvent entered";
+    // The cookie is kept even when the daemon cannot tell us anything else.
+    setCookie(cookie);
+
+    Dravo::Kalend::Interface daemon(nullptr);
+    const QDBusReply<QVariantMap> reply = query_attributes_async(daemon, uint32_t(cookie));
+    if (reply.error().isValid()) {
+        qDebug() << "Failed in getting attributes for cookie : " << cookie;
+        qDebug() << "ZtAlarmEvent::fromDravoKalendEvent exited";
+        return;
+    }
+
+    const QVariantMap attributes = reply.value();
+    qDebug() << "Attributes : " << attributes;
+
+    setApplicationID(attributes.value(applicationKey).toString());
+    // Stored as the daemon has it: an empty title stays empty here.
+    m_title = attributes.value(titleKey).toString();
+
+    // A published trigger means the daemon has the alarm armed; otherwise fall
+    // back to the stored trigger so the alarm still sorts by a real instant.
+    unsigned long long triggerValue = 0;
+    if (Utility::containsTriggerTime(cookie, triggerValue)) {
+        m_triggerContextValue = triggerValue;
+        m_enabled = true;
+    } else {
+        m_enabled = false;
+        m_triggerContextValue = attributes.value(triggerKey).toULongLong() * nanosPerSecond;
+    }
+    // A waiting event knows best whether the user switched it on.
+    if (attributes.contains(stateKey) && attributes.contains(enabledKey)
+        && attributes.value(stateKey).toString() == QLatin1String("WAITING")) {
+        m_enabled = attributes.value(enabledKey).toString() == QLatin1String("1");
+    }
+
+    setSound(attributes.value(soundKey).toString());
+    setAlarmTime(QTime::fromString(attributes.value(alarmTimeKey).toString(), alarmTimeFormat));
+    setTrigger(QDateTime::fromSecsSinceEpoch(qint64(attributes.value(triggerKey).toUInt())));
+    setSnooze(static_cast<unsigned char>(attributes.value(snoozeKey).toUInt() & 0xFF));
+
+    if (attributes.contains(recurrenceKey)) {
+        const QString days = attributes.value(recurrenceKey).toString();
+        m_recurrence.clear();
+        for (const QChar day : days) {
+            if (day.isNull())
+                break;
+            m_recurrence.append(day.digitValue());
+        }
+    }
+
+    qDebug() << "ZtAlarmEvent::fromDravoKalendEvent exited";
+}
+
+void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
+{
+    qDebug() << "ZtAlarmEvent::toDravoKalendEvent entered";
+
+    event.setAttribute(applicationKey, m_applicationId);
+    event.setAttribute(titleKey, m_title);
+    event.setAttribute(enabledKey, QString::number(m_enabled ? 1 : 0));
+    event.setAttribute(soundKey, m_sound);
+    event.setAttribute(snoozeKey, QString::number(m_snooze));
+
+    if (isRecurring()) {
+        // Bring the trigger to the next of the alarm's weekdays, so that the
+        // record and the stored "trigger" both name the next occurrence.
+        const int today = todaysWeekday();
+        QList<int> daysAhead;
+        for (const int day : qAsConst(m_recurrence)) {
+            int ahead = day - today;
+            if (ahead <= 0)
+                ahead += 7;
+            daysAhead.append(ahead);
+        }
+        std::sort(daysAhead.begin(), daysAhead.end());
+
+        QDateTime candidate = QDateTime::currentDateTime();
+        candidate.setTime(m_trigger.time());
+        if (daysAhead.contains(7) && !(QTime::currentTime() > m_trigger.time())) {
+            qDebug() << "Will trigger today..Don't touch it..";
+        } else {
+            m_trigger = candidate.addDays(daysAhead.first());
+        }
+        if (!m_enabled)
+            event.setTicker(0);
+    } else if (m_enabled) {
+        // Rings once, at the next occurrence of the time of day.
+        Dravo::Kalend::Recurrence *pattern = event.addRecurrence();
+        pattern->addHour(m_trigger.time().hour());
+        pattern->addMinute(m_trigger.time().minute());
+        pattern->everyDayOfWeek();
+        pattern->everyDayOfMonth();
+        pattern->everyMonth();
+        pattern->setFillingGapsFlag();
+        event.setSingleShotFlag();
+    } else {
+        // Kept in the daemon but dormant until switched on again.
+        event.setTicker(0);
+    }
+
+    event.setAttribute(alarmTimeKey, m_alarmTime.toString(alarmTimeFormat));
+    event.setAttribute(triggerKey, QString::number(toUnsignedSeconds(m_trigger)));
+
+    if (isRecurring()) {
+        if (m_enabled) {
+            Dravo::Kalend::Recurrence *pattern = event.addRecurrence();
+            pattern->addHour(m_trigger.time().hour());
+            pattern->addMinute(m_trigger.time().minute());
+            pattern->everyDayOfMonth();
+            pattern->everyMonth();
+            pattern->setFillingGapsFlag();
+            qDebug() << "Recurrence list : " << m_recurrence;
+            for (const int day : qAsConst(m_recurrence))
+                pattern->addDayOfWeek(day);
+        }
+        QString days;
+        for (const int day : qAsConst(m_recurrence))
+            days += QString::number(day);
+        event.setAttribute(recurrenceKey, days);
+    }
+
+    event.setKeepAliveFlag();
+    event.setBootFlag();
+    event.setAlarmFlag();
+    event.setBackupFlag();
+
+    const int snoozeSeconds = int(m_snooze) * 60;
+    event.addButton()->setSnooze(snoozeSeconds);
+
+    event.setAlignedSnoozeFlag();
+    event.hideSnoozeButton1();
+    event.setReminderFlag();
+
+    event.setTimeoutSnooze(snoozeSeconds);
+    event.setMaximalTimeoutSnoozeCounter(3);
+
+    event.setAttribute(pluginKey, QStringLiteral("libclockalarm"));
+
+    qDebug() << "ZtAlarmEvent::toDravoKalendEvent exited";
+}
+
+} // namespace Clock
