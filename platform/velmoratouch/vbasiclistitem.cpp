@@ -1,1 +1,201 @@
-// placeholder until implemented
+#include "vbasiclistitem.h"
+
+#include "vimagewidget.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QString invertedStyle = QStringLiteral("CommonBasicListItemInverted");
+
+// Metrics of the theme, in pixels.
+const qreal margin = 16;
+const qreal iconSize = 64;
+const qreal titlePixels = 24;
+const qreal subtitlePixels = 20;
+const qreal itemWidth = 480;
+
+struct Palette
+{
+    QColor background;
+    QColor pressed;
+    QColor title;
+    QColor subtitle;
+};
+
+Palette paletteFor(const QString &styleName)
+{
+    // The inverted look is what the menu uses: light text on a dark panel.
+    if (styleName == invertedStyle)
+        return {QColor(0x1e, 0x1f, 0x24), QColor(0x2c, 0x5f, 0xb8), QColor(0xff, 0xff, 0xff),
+                QColor(0xb4, 0xb8, 0xc0)};
+    return {QColor(0xff, 0xff, 0xff), QColor(0xcf, 0xe0, 0xfa), QColor(0x1a, 0x1a, 0x1a),
+            QColor(0x5c, 0x5c, 0x5c)};
+}
+
+QFont themeFont(qreal pixels, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(int(pixels));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+struct VBasicListItem::Private
+{
+    VBasicListItem::ItemStyle style;
+    QString title;
+    QString subtitle;
+    VImageWidget *image = nullptr;
+    bool pressed = false;
+
+    bool hasIcon() const { return style == IconWithTitle || style == IconWithTitleAndSubtitle; }
+    bool hasSubtitle() const { return style == TitleWithSubtitle || style == IconWithTitleAndSubtitle; }
+};
+
+VBasicListItem::VBasicListItem(ItemStyle style, QGraphicsItem *parent)
+    : VWidgetController(parent), d(new Private)
+{
+    d->style = style;
+    d->image = new VImageWidget(this);
+    d->image->setVisible(d->hasIcon());
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(d->image, &VImageWidget::imageChanged, this, &VBasicListItem::contentChanged);
+    connect(this, &VWidgetController::styleNameChanged, this, &VBasicListItem::contentChanged);
+    layoutImage();
+}
+
+VBasicListItem::~VBasicListItem()
+{
+    delete d;
+}
+
+VBasicListItem::ItemStyle VBasicListItem::itemStyle() const
+{
+    return d->style;
+}
+
+void VBasicListItem::setTitle(const QString &title)
+{
+    if (title == d->title)
+        return;
+    d->title = title;
+    update();
+    emit contentChanged();
+}
+
+QString VBasicListItem::title() const
+{
+    return d->title;
+}
+
+void VBasicListItem::setSubtitle(const QString &subtitle)
+{
+    if (subtitle == d->subtitle)
+        return;
+    d->subtitle = subtitle;
+    update();
+    emit contentChanged();
+}
+
+QString VBasicListItem::subtitle() const
+{
+    return d->subtitle;
+}
+
+VImageWidget *VBasicListItem::imageWidget()
+{
+    return d->image;
+}
+
+void VBasicListItem::click()
+{
+    emit clicked();
+}
+
+void VBasicListItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    d->pressed = true;
+    update();
+    event->accept();
+}
+
+void VBasicListItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    const bool wasPressed = d->pressed;
+    d->pressed = false;
+    update();
+    // A press that slid off the item before release is no tap.
+    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->pos()))
+        emit clicked();
+}
+
+void VBasicListItem::resizeEvent(QGraphicsSceneResizeEvent *event)
+{
+    VWidgetController::resizeEvent(event);
+    layoutImage();
+}
+
+void VBasicListItem::layoutImage()
+{
+    const qreal y = (size().height() - iconSize) / 2;
+    d->image->setGeometry(QRectF(margin, qMax<qreal>(0, y), iconSize, iconSize));
+}
+
+QSizeF VBasicListItem::sizeHint(Qt::SizeHint which, const QSizeF &constraint) const
+{
+    if (which == Qt::PreferredSize || which == Qt::MinimumSize) {
+        const qreal titleHeight = QFontMetricsF(themeFont(titlePixels, true)).height();
+        const qreal subtitleHeight = QFontMetricsF(themeFont(subtitlePixels, false)).height();
+        qreal textHeight = titleHeight + (d->hasSubtitle() ? subtitleHeight + 4 : 0);
+        if (d->hasIcon())
+            textHeight = qMax(textHeight, iconSize);
+        const qreal height = textHeight + 2 * margin;
+        return QSizeF(which == Qt::PreferredSize ? itemWidth : 2 * margin + iconSize, height);
+    }
+    return VWidgetController::sizeHint(which, constraint);
+}
+
+void VBasicListItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const Palette palette = paletteFor(styleName());
+    const QRectF area = rect();
+    painter->fillRect(area, d->pressed ? palette.pressed : palette.background);
+
+    qreal left = margin;
+    if (d->hasIcon())
+        left += iconSize + margin;
+    const qreal width = qMax<qreal>(0, area.width() - left - margin);
+
+    const QFont titleFont = themeFont(titlePixels, true);
+    const QFont subtitleFont = themeFont(subtitlePixels, false);
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF subtitleMetrics(subtitleFont);
+
+    qreal blockHeight = titleMetrics.height();
+    if (d->hasSubtitle())
+        blockHeight += 4 + subtitleMetrics.height();
+    qreal y = (area.height() - blockHeight) / 2;
+
+    painter->setFont(titleFont);
+    painter->setPen(palette.title);
+    painter->drawText(QRectF(left, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      titleMetrics.elidedText(d->title, Qt::ElideRight, width));
+    if (d->hasSubtitle()) {
+        y += titleMetrics.height() + 4;
+        painter->setFont(subtitleFont);
+        painter->setPen(palette.subtitle);
+        painter->drawText(QRectF(left, y, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          subtitleMetrics.elidedText(d->subtitle, Qt::ElideRight, width));
+    }
+}

@@ -40,8 +40,12 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
+    void resizeEvent(QGraphicsSceneResizeEvent *event) override;
+    QSizeF sizeHint(Qt::SizeHint which, const QSizeF &constraint = QSizeF()) const override;
 
 private:
+    void layoutImage();
+
     struct Private;
     Private *d;
 };

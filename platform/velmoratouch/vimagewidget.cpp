@@ -1,1 +1,61 @@
-// placeholder until implemented
+#include "vimagewidget.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+QString themeIconPath(const QString &id)
+{
+    return QStringLiteral(":/velmoratouch/icons/") + id + QStringLiteral(".svg");
+}
+
+} // namespace
+
+VImageWidget::VImageWidget(QGraphicsItem *parent)
+    : QGraphicsWidget(parent)
+{
+    // Medium theme icons ("icon-m-...") are drawn for 64 x 64.
+    setPreferredSize(64, 64);
+    setMinimumSize(16, 16);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A tap on the icon is a tap on the item that holds it.
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+VImageWidget::~VImageWidget() = default;
+
+void VImageWidget::setImage(const QString &id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    update();
+    emit imageChanged(id);
+}
+
+QString VImageWidget::image() const
+{
+    return m_id;
+}
+
+bool VImageWidget::hasThemeIcon(const QString &id)
+{
+    return !id.isEmpty() && QFile::exists(themeIconPath(id));
+}
+
+void VImageWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_id.isEmpty())
+        return;
+    QSvgRenderer renderer(themeIconPath(m_id));
+    if (!renderer.isValid())
+        return;
+    // Keep the icon's aspect ratio and centre it in whatever room we got.
+    QSizeF size = renderer.defaultSize();
+    size.scale(rect().size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(rect().center());
+    renderer.render(painter, target);
+}

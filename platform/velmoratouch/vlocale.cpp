@@ -1,1 +1,365 @@
-// placeholder until implemented
+#include "vlocale.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QRegExp>
+#include <QTranslator>
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/unistr.h>
+
+#include <dlfcn.h>
+#include <memory>
+
+namespace {
+
+// The process default: the locale whose catalogues qtTrId goes through.
+// The name outlives the object, so that a locale made after the default
+// has gone still starts from it.
+const VLocale *defaultLocale = nullptr;
+QString defaultLocaleName;
+
+QString fromUnicode(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+icu::UnicodeString toUnicode(const QString &text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), text.length());
+}
+
+icu::DateFormat::EStyle icuStyle(int type)
+{
+    switch (type) {
+    case VLocale::DateShort: return icu::DateFormat::kShort;
+    case VLocale::DateMedium: return icu::DateFormat::kMedium;
+    case VLocale::DateLong: return icu::DateFormat::kLong;
+    case VLocale::DateFull: return icu::DateFormat::kFull;
+    default: return icu::DateFormat::kNone;
+    }
+}
+
+// "fi_FI.UTF-8@euro" -> "fi_FI"; the C locale means no choice was made.
+QString cleanLocaleName(QString name)
+{
+    name = name.trimmed();
+    const int cut = name.indexOf(QRegExp(QStringLiteral("[.@]")));
+    if (cut >= 0)
+        name.truncate(cut);
+    name.replace(QLatin1Char('-'), QLatin1Char('_'));
+    if (name == QLatin1String("C") || name == QLatin1String("POSIX"))
+        return QString();
+    return name;
+}
+
+// The settings file is a small INI file. It is read by hand rather than
+// through QSettings, whose cache would miss a replacement of equal size
+// within the same millisecond. "name=" counts in [locale] and also before
+// any section, so that a one-line file works too.
+QString readSettingsName(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QString section;
+    QString name;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed().toLower();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        if (line.left(eq).trimmed() != QLatin1String("name"))
+            continue;
+        if (section.isEmpty() || section == QLatin1String("locale") || section == QLatin1String("general"))
+            name = cleanLocaleName(line.mid(eq + 1));
+    }
+    return name;
+}
+
+QString libraryDirectory()
+{
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void *>(&VLocale::catalogueDirectory), &info) && info.dli_fname)
+        return QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath();
+    return QString();
+}
+
+} // namespace
+
+struct VLocale::Private
+{
+    QString name;
+    QStringList catalogs;
+    // One translator per catalogue, loaded for the current name; null when
+    // no file of that catalogue exists for the language.
+    QList<QTranslator *> translators;
+    QFileSystemWatcher *watcher = nullptr;
+
+    icu::Locale icuLocale(CalendarType calendar = DefaultCalendar) const
+    {
+        icu::Locale locale(name.toLatin1().constData());
+        if (calendar == GregorianCalendar) {
+            UErrorCode status = U_ZERO_ERROR;
+            locale.setKeywordValue("calendar", "gregorian", status);
+        }
+        return locale;
+    }
+
+    QTranslator *load(const QString &catalog, QObject *owner) const
+    {
+        const QDir dir(catalogueDirectory());
+        QStringList candidates{catalog + QLatin1Char('_') + name + QStringLiteral(".qm")};
+        const QString language = name.section(QLatin1Char('_'), 0, 0);
+        if (!language.isEmpty() && language != name)
+            candidates << catalog + QLatin1Char('_') + language + QStringLiteral(".qm");
+        for (const QString &file : candidates) {
+            auto *translator = new QTranslator(owner);
+            if (translator->load(dir.filePath(file)))
+                return translator;
+            delete translator;
+        }
+        return nullptr;
+    }
+
+    void uninstall() const
+    {
+        for (QTranslator *translator : translators)
+            if (translator)
+                QCoreApplication::removeTranslator(translator);
+    }
+
+    void install() const
+    {
+        // Installed last wins in Qt: install in reverse so that the first
+        // catalogue is asked first.
+        for (auto it = translators.crbegin(); it != translators.crend(); ++it)
+            if (*it)
+                QCoreApplication::installTranslator(*it);
+    }
+};
+
+VLocale::VLocale(QObject *parent)
+    : VLocale(defaultName(), parent)
+{
+}
+
+VLocale::VLocale(const QString &localeName, QObject *parent)
+    : QObject(parent), d(new Private)
+{
+    d->name = cleanLocaleName(localeName);
+    if (d->name.isEmpty())
+        d->name = QStringLiteral("en_US");
+}
+
+VLocale::~VLocale()
+{
+    if (defaultLocale == this) {
+        d->uninstall();
+        defaultLocale = nullptr;
+    }
+    qDeleteAll(d->translators);
+    delete d;
+}
+
+QString VLocale::name() const
+{
+    return d->name;
+}
+
+void VLocale::setName(const QString &localeName)
+{
+    const QString name = cleanLocaleName(localeName);
+    if (name.isEmpty() || name == d->name)
+        return;
+    d->name = name;
+
+    const bool isDefault = defaultLocale == this;
+    if (isDefault) {
+        d->uninstall();
+        defaultLocaleName = name;
+    }
+    QList<QTranslator *> old = d->translators;
+    d->translators.clear();
+    for (const QString &catalog : qAsConst(d->catalogs))
+        d->translators << d->load(catalog, this);
+    qDeleteAll(old);
+    if (isDefault)
+        d->install();
+}
+
+void VLocale::connectSettings()
+{
+    if (d->watcher)
+        return;
+    d->watcher = new QFileSystemWatcher(this);
+    const QString file = settingsFilePath();
+
+    // Editors and mv replace the file rather than write into it, which drops
+    // the watch on the old file; the directory's watch tells us, and the
+    // file is watched again. A folder that does not exist yet is covered by
+    // watching the nearest one above it.
+    auto rewatch = [this, file]() {
+        if (!d->watcher->files().isEmpty())
+            d->watcher->removePaths(d->watcher->files());
+        if (!d->watcher->directories().isEmpty())
+            d->watcher->removePaths(d->watcher->directories());
+        if (QFileInfo::exists(file))
+            d->watcher->addPath(file);
+        QDir dir = QFileInfo(file).absoluteDir();
+        while (!dir.exists() && !dir.isRoot())
+            dir.setPath(QFileInfo(dir.absolutePath()).absolutePath());
+        d->watcher->addPath(dir.absolutePath());
+    };
+    auto check = [this, file, rewatch]() {
+        rewatch();
+        // A file that is missing or half written names no locale: keep ours
+        // until a complete one turns up.
+        const QString name = readSettingsName(file);
+        if (name.isEmpty() || name == d->name)
+            return;
+        // Apply before telling: a render in a slot must see the new language.
+        setName(name);
+        emit settingsChanged();
+    };
+    connect(d->watcher, &QFileSystemWatcher::fileChanged, this, check);
+    connect(d->watcher, &QFileSystemWatcher::directoryChanged, this, check);
+    rewatch();
+}
+
+void VLocale::disconnectSettings()
+{
+    delete d->watcher;
+    d->watcher = nullptr;
+}
+
+void VLocale::installTrCatalog(const QString &name)
+{
+    if (name.isEmpty() || d->catalogs.contains(name))
+        return;
+    d->catalogs << name;
+    QTranslator *translator = d->load(name, this);
+    d->translators << translator;
+    if (defaultLocale == this && translator) {
+        // Keep the catalogues in their order of installation.
+        d->uninstall();
+        d->install();
+    }
+}
+
+void VLocale::removeTrCatalog(const QString &name)
+{
+    const int index = d->catalogs.indexOf(name);
+    if (index < 0)
+        return;
+    d->catalogs.removeAt(index);
+    QTranslator *translator = d->translators.takeAt(index);
+    if (translator && defaultLocale == this)
+        QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
+QStringList VLocale::trCatalogs() const
+{
+    return d->catalogs;
+}
+
+void VLocale::setDefault(const VLocale &locale)
+{
+    if (defaultLocale)
+        defaultLocale->d->uninstall();
+    defaultLocale = &locale;
+    defaultLocaleName = locale.name();
+    locale.d->install();
+}
+
+QString VLocale::defaultName()
+{
+    if (!defaultLocaleName.isEmpty())
+        return defaultLocaleName;
+    return systemLocaleName();
+}
+
+QString VLocale::formatDateTime(const QDateTime &dateTime, DateType dateType, TimeType timeType,
+                                CalendarType calendarType) const
+{
+    if (!dateTime.isValid())
+        return QString();
+    const icu::DateFormat::EStyle dateStyle = icuStyle(dateType);
+    const icu::DateFormat::EStyle timeStyle = icuStyle(timeType);
+    if (dateStyle == icu::DateFormat::kNone && timeStyle == icu::DateFormat::kNone)
+        return QString();
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, d->icuLocale(calendarType)));
+    if (!format)
+        return QString();
+    icu::UnicodeString text;
+    format->format(UDate(dateTime.toMSecsSinceEpoch()), text);
+    return fromUnicode(text);
+}
+
+QString VLocale::formatDateTimeICU(const QDateTime &dateTime, const QString &pattern) const
+{
+    if (!dateTime.isValid())
+        return QString();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat format(toUnicode(pattern), d->icuLocale(), status);
+    // ICU reports fallbacks as warnings below zero: only failures count.
+    if (U_FAILURE(status))
+        return QString();
+    icu::UnicodeString text;
+    format.format(UDate(dateTime.toMSecsSinceEpoch()), text);
+    return fromUnicode(text);
+}
+
+QString VLocale::settingsFilePath()
+{
+    const QString explicitFile = qEnvironmentVariable("VELMORA_LOCALE_FILE");
+    if (!explicitFile.isEmpty())
+        return explicitFile;
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/velmoratouch/locale.conf");
+}
+
+QString VLocale::systemLocaleName()
+{
+    QString name = readSettingsName(settingsFilePath());
+    if (name.isEmpty())
+        name = cleanLocaleName(qEnvironmentVariable("LANG"));
+    if (name.isEmpty())
+        name = QStringLiteral("en_US");
+    return name;
+}
+
+QString VLocale::catalogueDirectory()
+{
+    const QString explicitDir = qEnvironmentVariable("VELMORA_TRANSLATIONS_DIR");
+    if (!explicitDir.isEmpty())
+        return explicitDir;
+    // A library in the build tree uses the build tree's catalogues; an
+    // installed one those installed beside it, wherever the prefix went.
+    const QString libDir = libraryDirectory();
+    if (!libDir.isEmpty()) {
+        if (libDir == QFileInfo(QStringLiteral(VELMORA_BUILD_LIB_DIR)).canonicalFilePath())
+            return QStringLiteral(VELMORA_TRANSLATIONS_BUILD_DIR);
+        const QString besides = QDir(libDir).filePath(QStringLiteral(VELMORA_TRANSLATIONS_RELATIVE_DIR));
+        if (QFileInfo(besides).isDir())
+            return QDir::cleanPath(besides);
+    }
+    if (QFileInfo(QStringLiteral(VELMORA_TRANSLATIONS_INSTALL_DIR)).isDir())
+        return QStringLiteral(VELMORA_TRANSLATIONS_INSTALL_DIR);
+    return QStringLiteral(VELMORA_TRANSLATIONS_BUILD_DIR);
+}
