@@ -1,1 +1,253 @@
-// placeholder until implemented
+#include "contextprovider.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QHash>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+const char PropertyPath[] = "/com/velmora/Property";
+const char PropertyInterface[] = "com.velmora.Property";
+const char ServicePrefix[] = "com.velmora.Property.";
+
+const char Introspection[] =
+    "  <interface name=\"com.velmora.Property\">\n"
+    "    <method name=\"Get\">\n"
+    "      <arg name=\"key\" type=\"s\" direction=\"in\"/>\n"
+    "      <arg name=\"published\" type=\"b\" direction=\"out\"/>\n"
+    "      <arg name=\"value\" type=\"v\" direction=\"out\"/>\n"
+    "    </method>\n"
+    "    <signal name=\"Changed\">\n"
+    "      <arg name=\"key\" type=\"s\"/>\n"
+    "      <arg name=\"published\" type=\"b\"/>\n"
+    "      <arg name=\"value\" type=\"v\"/>\n"
+    "    </signal>\n"
+    "  </interface>\n";
+
+// A D-Bus variant cannot be empty: an unpublished property travels as an
+// empty string with published = false.
+QDBusVariant wireValue(bool published, const QVariant &value)
+{
+    return QDBusVariant(published ? value : QVariant(QString()));
+}
+
+// One object path per connection serves every key published over that
+// connection; Get's key argument tells them apart.
+class PropertyObject : public QDBusVirtualObject
+{
+public:
+    explicit PropertyObject(const QDBusConnection &connection)
+        : m_connection(connection)
+    {
+    }
+
+    QDBusConnection connection() const { return m_connection; }
+
+    QHash<QString, QPointer<ContextProvider>> providers;
+
+    QString introspect(const QString &path) const override
+    {
+        return path == QLatin1String(PropertyPath) ? QString::fromLatin1(Introspection) : QString();
+    }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.interface() != QLatin1String(PropertyInterface) && !message.interface().isEmpty())
+            return false;
+        if (message.member() != QLatin1String("Get"))
+            return false;
+        if (message.signature() != QLatin1String("s")) {
+            connection.send(message.createErrorReply(QDBusError::InvalidArgs,
+                                                     QStringLiteral("Get takes one string, the key")));
+            return true;
+        }
+        const QString key = message.arguments().constFirst().toString();
+        const ContextProvider *provider = providers.value(key);
+        const bool published = provider && provider->value().isValid();
+        const QVariant value = published ? provider->value() : QVariant();
+        connection.send(message.createReply(
+            QVariantList{published, QVariant::fromValue(wireValue(published, value))}));
+        return true;
+    }
+
+private:
+    QDBusConnection m_connection;
+};
+
+// Keyed by the connection's name; the object lives while a provider uses it.
+QHash<QString, PropertyObject *> &propertyObjects()
+{
+    static QHash<QString, PropertyObject *> objects;
+    return objects;
+}
+
+} // namespace
+
+class ContextProviderPrivate
+{
+public:
+    ContextProviderPrivate(const QString &key, const QDBusConnection &connection)
+        : key(key)
+        , service(ContextProvider::serviceName(key))
+        , connection(connection)
+    {
+    }
+
+    void emitChanged() const
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(PropertyPath),
+                                                         QLatin1String(PropertyInterface),
+                                                         QStringLiteral("Changed"));
+        const bool published = value.isValid();
+        signal << key << published << QVariant::fromValue(wireValue(published, value));
+        connection.send(signal);
+    }
+
+    QString key;
+    QString service;
+    QDBusConnection connection;
+    QVariant value;
+    PropertyObject *object = nullptr;
+    bool registered = false;
+    QString error;
+};
+
+ContextProvider::ContextProvider(const QString &key, const QDBusConnection &connection, QObject *parent)
+    : QObject(parent)
+    , d(new ContextProviderPrivate(key, connection))
+{
+    if (!d->connection.isConnected()) {
+        d->error = QStringLiteral("not connected to the bus: %1").arg(d->connection.lastError().message());
+        return;
+    }
+
+    auto &objects = propertyObjects();
+    PropertyObject *object = objects.value(d->connection.name());
+    if (object && object->providers.contains(key)) {
+        d->error = QStringLiteral("the property %1 is already published by this process").arg(key);
+        return;
+    }
+    if (!object) {
+        object = new PropertyObject(d->connection);
+        if (!d->connection.registerVirtualObject(QLatin1String(PropertyPath), object)) {
+            d->error = QStringLiteral("cannot export %1 on the bus").arg(QLatin1String(PropertyPath));
+            delete object;
+            return;
+        }
+        objects.insert(d->connection.name(), object);
+    }
+    // Before the name is taken, so that a subscriber that sees the name
+    // appear gets an answer to its Get.
+    object->providers.insert(key, this);
+    d->object = object;
+
+    QDBusConnectionInterface *bus = d->connection.interface();
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        bus ? bus->registerService(d->service, QDBusConnectionInterface::DontQueueService,
+                                   QDBusConnectionInterface::DontAllowReplacement)
+            : QDBusReply<QDBusConnectionInterface::RegisterServiceReply>();
+    if (!reply.isValid()) {
+        d->error = QStringLiteral("cannot own the name %1: %2").arg(d->service, reply.error().message());
+    } else if (reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        d->error = QStringLiteral("the name %1 is already owned on the bus").arg(d->service);
+    } else {
+        d->registered = true;
+        return;
+    }
+    object->providers.remove(key);
+    d->object = nullptr;
+    if (object->providers.isEmpty()) {
+        d->connection.unregisterObject(QLatin1String(PropertyPath));
+        objects.remove(d->connection.name());
+        delete object;
+    }
+}
+
+ContextProvider::~ContextProvider()
+{
+    if (d->registered) {
+        // Subscribers read the name's disappearance as the value going away.
+        d->connection.unregisterService(d->service);
+    }
+    if (PropertyObject *object = d->object) {
+        object->providers.remove(d->key);
+        if (object->providers.isEmpty()) {
+            d->connection.unregisterObject(QLatin1String(PropertyPath));
+            propertyObjects().remove(d->connection.name());
+            delete object;
+        }
+    }
+    delete d;
+}
+
+QString ContextProvider::key() const
+{
+    return d->key;
+}
+
+bool ContextProvider::isRegistered() const
+{
+    return d->registered;
+}
+
+QString ContextProvider::errorString() const
+{
+    return d->error;
+}
+
+QVariant ContextProvider::value() const
+{
+    return d->value;
+}
+
+void ContextProvider::setValue(const QVariant &value)
+{
+    if (!value.isValid()) {
+        unsetValue();
+        return;
+    }
+    if (d->value.isValid() && d->value.userType() == value.userType() && d->value == value)
+        return;
+    d->value = value;
+    if (d->registered)
+        d->emitChanged();
+}
+
+void ContextProvider::unsetValue()
+{
+    if (!d->value.isValid())
+        return;
+    d->value = QVariant();
+    if (d->registered)
+        d->emitChanged();
+}
+
+QString ContextProvider::serviceName(const QString &key)
+{
+    // Bus names allow [A-Za-z0-9_-] per element and no element starting
+    // with a digit; '-' is avoided because it is deprecated there.
+    static const QRegularExpression invalid(QStringLiteral("[^A-Za-z0-9_]"));
+    QStringList elements;
+    const QStringList parts = key.split(QLatin1Char('.'));
+    for (QString element : parts) {
+        element.replace(invalid, QStringLiteral("_"));
+        if (element.isEmpty() || element.at(0).isDigit())
+            element.prepend(QLatin1Char('_'));
+        elements << element;
+    }
+    return QLatin1String(ServicePrefix) + elements.join(QLatin1Char('.'));
+}
+
+const char *ContextProvider::objectPath()
+{
+    return PropertyPath;
+}
+
+const char *ContextProvider::interfaceName()
+{
+    return PropertyInterface;
+}

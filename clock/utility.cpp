@@ -1,0 +1,190 @@
+#include "utility.h"
+#include "ztalarmevent.h"
+
+#include <contextproperty.h>
+#include <vlocale.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDebug>
+#include <QSettings>
+#include <QStringList>
+
+#include <time.h>
+
+namespace Clock {
+
+// Built at load in this order, destroyed at unload in the reverse one.
+const QString Utility::defaultAlarmTime = QStringLiteral("08:00:00");
+const QString Utility::defaultClockType = QStringLiteral("analog");
+const QString Utility::settingsOrganization = QStringLiteral("Tarvik");
+const QString Utility::settingsApplication = QStringLiteral("Clock");
+const QString Utility::snoozeTimeKey = QStringLiteral("Clock/SnoozeTime");
+const QString Utility::defaultToneKey = QStringLiteral("Clock/DefaultTone");
+const QString Utility::customProfileFile = QStringLiteral("/etc/modusd/97.custom.ini");
+const QString Utility::vendorProfileFile = QStringLiteral("/etc/modusd/93.tarvik.ini");
+const QString Utility::fallbackToneKey = QStringLiteral("fallback/clock.alert.tone");
+const QString Utility::defaultAlarmTimeKey = QStringLiteral("Clock/DefaultAlarmTime");
+const QString Utility::lastVisitedTabKey = QStringLiteral("Clock/LastVisitedTab");
+const QString Utility::clockTabValue = QStringLiteral("ClockTab");
+const QString Utility::alarmTabValue = QStringLiteral("AlarmTab");
+const QString Utility::alarmTriggerKey = QStringLiteral("Alarm.Trigger");
+const QString Utility::alertToneKey = QStringLiteral("clock.alert.tone");
+const QString Utility::clockTypeKey = QStringLiteral("/apps/clock/clocktype");
+const QString Utility::defaultToneFile = QStringLiteral("/usr/share/sounds/ring-tones/Clock alert 1.aac");
+
+ContextProperty *Utility::contextProperty = nullptr;
+QVariantMap Utility::alarmTriggerPropertyValue;
+bool Utility::isSubscribedToContextFramework_ = false;
+Utility *Utility::instance = nullptr;
+
+namespace {
+
+const unsigned long long NanosecondsPerSecond = 1000000000ULL;
+const qint64 SecondsPerDay = 86400;
+
+} // namespace
+
+Utility::Utility()
+    : QObject(nullptr)
+{
+}
+
+Utility *Utility::getInstance()
+{
+    if (!instance)
+        instance = new Utility;
+    return instance;
+}
+
+void Utility::subscribeToContextFramework()
+{
+    qDebug() << "void Clock::Utility::subscribeToContextFramework()";
+    // An earlier property stays alive and connected as our child; only the
+    // latest one is read when a notification comes.
+    contextProperty = new ContextProperty(alarmTriggerKey, this);
+    connect(contextProperty, SIGNAL(valueChanged()), this, SLOT(onValueChanged()));
+    contextProperty->subscribe();
+}
+
+bool Utility::isSubscribedToContextFramework()
+{
+    return isSubscribedToContextFramework_;
+}
+
+void Utility::onValueChanged()
+{
+    isSubscribedToContextFramework_ = true;
+    // Anything but a map (nothing published, or another type) empties it.
+    alarmTriggerPropertyValue = contextProperty ? contextProperty->value().toMap() : QVariantMap();
+    emit valueChanged();
+}
+
+QVariantMap Utility::alarmTriggerMap()
+{
+    return alarmTriggerPropertyValue;
+}
+
+bool Utility::containsTriggerTime(long cookie, unsigned long long &triggerTime)
+{
+    const QString key = QString(QStringLiteral("%1")).arg(qint64(cookie));
+    const QVariantMap &map = alarmTriggerPropertyValue;
+    const auto it = map.constFind(key);
+    if (it == map.constEnd())
+        return false;
+    triggerTime = it.value().toULongLong();
+    return true;
+}
+
+bool Utility::getAlarmTriggerTimeSecs(long cookie, long &seconds)
+{
+    seconds = 0;
+    unsigned long long triggerTime = 0;
+    const bool found = containsTriggerTime(cookie, triggerTime);
+    if (found)
+        seconds = long(triggerTime / NanosecondsPerSecond);
+    return found;
+}
+
+bool Utility::isAlarmTimeBroken(long cookie, const QTime &alarmTime)
+{
+    unsigned long long triggerTime = 0;
+    if (!containsTriggerTime(cookie, triggerTime))
+        return false;
+    const time_t seconds = time_t(triggerTime / NanosecondsPerSecond);
+    struct tm local;
+    // A trigger the C library cannot place on the calendar tells us nothing.
+    if (!localtime_r(&seconds, &local))
+        return false;
+    if (alarmTime.hour() != local.tm_hour)
+        return true;
+    return alarmTime.minute() != local.tm_min;
+}
+
+void Utility::checkAndUpdateAlarm(ZtAlarmEvent &alarm)
+{
+    if (alarm.isEnabled())
+        return;
+    if (alarm.isRecurring())
+        return;
+    const QDateTime trigger = alarm.getTrigger();
+    if (QDateTime::currentDateTime() < trigger)
+        return;
+    alarm.setTrigger(trigger.addDays(1));
+}
+
+void Utility::timeLeftForAlarmToTrigger(const time_t &alarmTime, QString &text)
+{
+    qDebug() << "static void Clock::Utility::timeLeftForAlarmToTrigger(const time_t&, QString&)"
+             << "alarmTime" << alarmTime;
+
+    VLocale locale;
+
+    // A moment already past reads as no time left rather than as a
+    // meaningless day count.
+    const qint64 difference = qint64(alarmTime) - qint64(::time(nullptr));
+    const quint64 timeLeft = difference > 0 ? quint64(difference) : 0;
+
+    if (timeLeft < quint64(SecondsPerDay)) {
+        const quint64 minutes = timeLeft / 60;
+        const int hours = int(minutes / 60);
+        const int minutesOfHour = int(minutes % 60);
+        // Only the time is printed; the date just has to be a real one.
+        const QDateTime clock(QDate(2011, 2, 23), QTime(hours, minutesOfHour, 0, 0));
+        text = qtTrId("qtn_cloc_time_left_alarm").arg(locale.formatDateTimeICU(clock, QStringLiteral("HH:mm")));
+    } else {
+        // Rounded to the nearest day, a half day rounding up.
+        const int days = int((timeLeft + quint64(SecondsPerDay / 2)) / quint64(SecondsPerDay));
+        text = qtTrId("qtn_cloc_time_left_alarm").arg(qtTrId("qtn_cloc_about_days", days));
+    }
+}
+
+QString Utility::fetchDefaultTone()
+{
+    return fetchDefaultTone(customProfileFile, vendorProfileFile);
+}
+
+namespace {
+
+QString toneText(const QVariant &value)
+{
+    // An unquoted comma makes the INI reader split the value into a list,
+    // which would otherwise read back as an empty path.
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+} // namespace
+
+QString Utility::fetchDefaultTone(const QString &customFile, const QString &vendorFile)
+{
+    // Read afresh each time: the profiles may change while the clock runs.
+    const QSettings custom(customFile, QSettings::IniFormat);
+    if (custom.contains(fallbackToneKey))
+        return toneText(custom.value(fallbackToneKey, defaultToneFile));
+    const QSettings vendor(vendorFile, QSettings::IniFormat);
+    return toneText(vendor.value(fallbackToneKey, defaultToneFile));
+}
+
+} // namespace Clock
