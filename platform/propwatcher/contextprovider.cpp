@@ -120,6 +120,21 @@ ContextProvider::ContextProvider(const QString &key, const QDBusConnection &conn
     : QObject(parent)
     , d(new ContextProviderPrivate(key, connection))
 {
+    registerOnBus();
+}
+
+ContextProvider::ContextProvider(const QString &key, const QVariant &initialValue,
+                                 const QDBusConnection &connection, QObject *parent)
+    : QObject(parent)
+    , d(new ContextProviderPrivate(key, connection))
+{
+    d->value = initialValue;
+    registerOnBus();
+}
+
+void ContextProvider::registerOnBus()
+{
+    const QString &key = d->key;
     if (!d->connection.isConnected()) {
         d->error = QStringLiteral("not connected to the bus: %1").arg(d->connection.lastError().message());
         return;

@@ -18,6 +18,11 @@ public:
     explicit ContextProvider(const QString &key,
                              const QDBusConnection &connection = QDBusConnection::sessionBus(),
                              QObject *parent = nullptr);
+    // Publishes initialValue from the start: subscribers that see the name
+    // appear fetch it, no change signal is sent for it.
+    ContextProvider(const QString &key, const QVariant &initialValue,
+                    const QDBusConnection &connection = QDBusConnection::sessionBus(),
+                    QObject *parent = nullptr);
     ~ContextProvider() override;
 
     QString key() const;
@@ -35,6 +40,8 @@ public:
     static const char *interfaceName();
 
 private:
+    void registerOnBus();
+
     ContextProviderPrivate *d;
 };
 

@@ -32,7 +32,8 @@ const char Usage[] =
     "  --double X            a floating-point number\n"
     "  --bool true|false     a truth value\n"
     "  --unset               no value: the name is owned, nothing is published\n"
-    "Each line read on stdin is a new VALUE in the same form; \"quit\" stops.\n"
+    "Each line read on stdin is a new VALUE in the same form (double quotes\n"
+    "keep spaces in a word); \"quit\" stops.\n"
     "--ignore-stdin keeps running when stdin is closed or not a terminal.\n";
 
 struct Parsed
@@ -260,7 +261,8 @@ int main(int argc, char **argv)
                             << bus.lastError().message() << '\n';
         return 1;
     }
-    ContextProvider provider(key, bus);
+    // The value is in place before the name appears: subscribers fetch it.
+    ContextProvider provider(key, parsed.value, bus);
     if (!provider.isRegistered()) {
         QTextStream(stderr) << "propwatcher-publish: cannot publish " << key << ": "
                             << provider.errorString() << '\n';
