@@ -1,0 +1,219 @@
+#include "alarmcommands.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "alarmformat.h"
+#include "utility.h"
+
+#include <ctime>
+
+namespace ClockApp {
+
+namespace {
+
+// The daemon publishes "Alarm.Trigger" as soon as it runs; this only bounds
+// the wait when it does not.
+constexpr int triggerMapTimeoutMs = 3000;
+
+const char *const clockApplicationId = "clock";
+
+} // namespace
+
+AlarmCommands::AlarmCommands(QTextStream &out, QTextStream &err)
+    : m_out(out)
+    , m_err(err)
+{
+}
+
+int AlarmCommands::run(const Command &command)
+{
+    switch (command.kind) {
+    case CommandKind::List:
+        return list(false);
+    case CommandKind::Next:
+        return list(true);
+    case CommandKind::Add:
+        return add(command.changes);
+    case CommandKind::Set:
+    case CommandKind::On:
+    case CommandKind::Off:
+        return change(command.cookie, command.changes);
+    case CommandKind::Remove:
+        return remove(command.cookie);
+    case CommandKind::Tone:
+        return tone();
+    case CommandKind::Help:
+    case CommandKind::Serve:
+        break;
+    }
+    return fail(QStringLiteral("not an alarm command"));
+}
+
+int AlarmCommands::fail(const QString &message)
+{
+    m_err << "clock-alarm: " << message << Qt::endl;
+    return 1;
+}
+
+bool AlarmCommands::queryCookies(QList<long> &cookies)
+{
+    bool failed = true;
+    cookies = m_store.query(failed);
+    return !failed;
+}
+
+// Whether an alarm is on, and when it rings next, comes from the daemon's
+// "Alarm.Trigger" map; records read before it arrives would all look off.
+bool AlarmCommands::waitForTriggerMap()
+{
+    Clock::Utility *utility = Clock::Utility::getInstance();
+    if (Clock::Utility::isSubscribedToContextFramework())
+        return true;
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(utility, &Clock::Utility::valueChanged, &loop, &QEventLoop::quit);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    utility->subscribeToContextFramework();
+    if (!Clock::Utility::isSubscribedToContextFramework()) {
+        timeout.start(triggerMapTimeoutMs);
+        loop.exec();
+    }
+    return Clock::Utility::isSubscribedToContextFramework();
+}
+
+QString AlarmCommands::timeLeftText(const Clock::ZtAlarmEvent &alarm) const
+{
+    if (!alarm.isEnabled())
+        return QString();
+    const time_t seconds = triggerSeconds(alarm);
+    if (seconds <= 0)
+        return QString();
+    QString text;
+    Clock::Utility::timeLeftForAlarmToTrigger(seconds, text);
+    return text;
+}
+
+int AlarmCommands::list(bool nextOnly)
+{
+    QList<long> cookies;
+    if (!queryCookies(cookies))
+        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+    if (!cookies.isEmpty() && !waitForTriggerMap())
+        m_err << "clock-alarm: the daemon published no \"Alarm.Trigger\"; on/off may be out of date" << Qt::endl;
+
+    QList<Clock::ZtAlarmEvent> alarms;
+    if (m_store.queryAndSortAlarmCookies(alarms))
+        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+
+    if (nextOnly) {
+        // Enabled alarms sort first, so only the first can be the next one.
+        if (alarms.isEmpty() || !alarms.first().isEnabled()) {
+            m_out << "no alarms" << Qt::endl;
+            return 0;
+        }
+        m_out << formatAlarmLine(alarms.first(), timeLeftText(alarms.first())) << Qt::endl;
+        return 0;
+    }
+    if (alarms.isEmpty()) {
+        m_out << "no alarms" << Qt::endl;
+        return 0;
+    }
+    for (const Clock::ZtAlarmEvent &alarm : qAsConst(alarms))
+        m_out << formatAlarmLine(alarm, timeLeftText(alarm)) << Qt::endl;
+    return 0;
+}
+
+void AlarmCommands::applyChanges(Clock::ZtAlarmEvent &alarm, const AlarmChanges &changes) const
+{
+    alarm.setApplicationID(QString::fromLatin1(clockApplicationId));
+    if (changes.time)
+        alarm.setAlarmTime(*changes.time);
+    if (changes.days)
+        alarm.setRecurrence(*changes.days);
+    if (changes.title)
+        alarm.setTitle(*changes.title);
+    if (changes.snooze)
+        alarm.setSnooze(static_cast<unsigned char>(*changes.snooze));
+    if (changes.sound) {
+        // The daemon and the alarm dialog do not share our working directory.
+        alarm.setSound(QDir::cleanPath(QFileInfo(*changes.sound).absoluteFilePath()));
+    }
+    if (changes.enabled)
+        alarm.setEnabled(*changes.enabled);
+    // A switched-off one-shot keeps a trigger that may have passed; the
+    // clock moves such a trigger a day ahead before storing it.
+    Clock::Utility::checkAndUpdateAlarm(alarm);
+}
+
+int AlarmCommands::add(const AlarmChanges &changes)
+{
+    QList<long> cookies;
+    if (!queryCookies(cookies))
+        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+
+    Clock::ZtAlarmEvent alarm;
+    alarm.setTitle(QString());
+    alarm.setSnooze(10);
+    alarm.setSound(Clock::Utility::fetchDefaultTone());
+    alarm.setEnabled(true);
+    applyChanges(alarm, changes);
+
+    const long cookie = m_store.add(alarm);
+    if (cookie == -1)
+        return fail(QStringLiteral("the time daemon did not store the alarm"));
+    m_out << cookie << Qt::endl;
+    return 0;
+}
+
+int AlarmCommands::change(long cookie, const AlarmChanges &changes)
+{
+    QList<long> cookies;
+    if (!queryCookies(cookies))
+        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+    if (!cookies.contains(cookie))
+        return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+
+    // Reading the alarm without the trigger map would turn it off on store.
+    if (!waitForTriggerMap() && !changes.enabled) {
+        return fail(QStringLiteral("cannot tell whether alarm %1 is on: the daemon published no "
+                                   "\"Alarm.Trigger\"; give --on or --off")
+                        .arg(cookie));
+    }
+
+    Clock::ZtAlarmEvent alarm = m_store.get(cookie);
+    // Every alarm the daemon hands out has a trigger; none means the read failed
+    // and the record holds defaults that must not replace the stored alarm.
+    if (!alarm.getTrigger().isValid())
+        return fail(QStringLiteral("could not read alarm %1 from the time daemon").arg(cookie));
+    applyChanges(alarm, changes);
+
+    const long newCookie = m_store.update(alarm, cookie);
+    if (newCookie == -1)
+        return fail(QStringLiteral("the time daemon did not replace alarm %1").arg(cookie));
+    m_out << newCookie << Qt::endl;
+    return 0;
+}
+
+int AlarmCommands::remove(long cookie)
+{
+    QList<long> cookies;
+    if (!queryCookies(cookies))
+        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+    if (!cookies.contains(cookie))
+        return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+    if (!m_store.remove(cookie))
+        return fail(QStringLiteral("the time daemon did not remove alarm %1").arg(cookie));
+    return 0;
+}
+
+int AlarmCommands::tone()
+{
+    m_out << Clock::Utility::fetchDefaultTone() << Qt::endl;
+    return 0;
+}
+
+} // namespace ClockApp

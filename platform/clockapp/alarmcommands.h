@@ -1,0 +1,44 @@
+#ifndef CLOCKAPP_ALARMCOMMANDS_H
+#define CLOCKAPP_ALARMCOMMANDS_H
+
+#include <QList>
+#include <QString>
+#include <QTextStream>
+
+#include "commands.h"
+#include "ztalarm.h"
+
+namespace ClockApp {
+
+// Runs the alarm commands against the time daemon through the clock's store.
+// Every change is checked against what the daemon lists before anything is
+// written, so a refused command leaves the alarms as they were.
+class AlarmCommands
+{
+public:
+    AlarmCommands(QTextStream &out, QTextStream &err);
+
+    // The exit status: 0 on success, 1 when the command failed.
+    int run(const Command &command);
+
+private:
+    int list(bool nextOnly);
+    int add(const AlarmChanges &changes);
+    int change(long cookie, const AlarmChanges &changes);
+    int remove(long cookie);
+    int tone();
+
+    int fail(const QString &message);
+    bool queryCookies(QList<long> &cookies);
+    bool waitForTriggerMap();
+    QString timeLeftText(const Clock::ZtAlarmEvent &alarm) const;
+    void applyChanges(Clock::ZtAlarmEvent &alarm, const AlarmChanges &changes) const;
+
+    QTextStream &m_out;
+    QTextStream &m_err;
+    Clock::ZtAlarm m_store;
+};
+
+} // namespace ClockApp
+
+#endif

@@ -1,0 +1,354 @@
+#include "commands.h"
+
+#include <QCommandLineParser>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace ClockApp {
+
+namespace {
+
+// Week order as the list shows it; weekday numbers as the C library's tm_wday.
+constexpr std::array<int, 7> weekOrder = {1, 2, 3, 4, 5, 6, 0};
+
+struct DayName
+{
+    const char *shortName;
+    const char *longName;
+};
+constexpr std::array<DayName, 7> dayNames = {{{"sun", "sunday"},
+                                              {"mon", "monday"},
+                                              {"tue", "tuesday"},
+                                              {"wed", "wednesday"},
+                                              {"thu", "thursday"},
+                                              {"fri", "friday"},
+                                              {"sat", "saturday"}}};
+
+struct CommandSpec
+{
+    const char *name;
+    CommandKind kind;
+    int minArgs;
+    int maxArgs;
+    bool alarmOptions; // --days --title --snooze --sound --on --off
+};
+constexpr std::array<CommandSpec, 10> commandSpecs = {{
+    {"list", CommandKind::List, 0, 0, false},
+    {"add", CommandKind::Add, 1, 1, true},
+    {"set", CommandKind::Set, 1, 2, true},
+    {"on", CommandKind::On, 1, 1, false},
+    {"off", CommandKind::Off, 1, 1, false},
+    {"remove", CommandKind::Remove, 1, 1, false},
+    {"next", CommandKind::Next, 0, 0, false},
+    {"tone", CommandKind::Tone, 0, 0, false},
+    {"serve", CommandKind::Serve, 0, 0, false},
+    {"help", CommandKind::Help, 0, 0, false},
+}};
+
+const CommandSpec *findCommand(const QString &name)
+{
+    for (const CommandSpec &spec : commandSpecs) {
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    }
+    return nullptr;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString dashed(const QString &optionName)
+{
+    return (optionName.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + optionName;
+}
+
+bool addDayItem(const QString &item, std::array<bool, 7> &chosen)
+{
+    static const QHash<QString, QList<int>> groups = {
+        {QStringLiteral("weekdays"), {1, 2, 3, 4, 5}},
+        {QStringLiteral("weekend"), {6, 0}},
+        {QStringLiteral("daily"), {0, 1, 2, 3, 4, 5, 6}},
+    };
+    const auto group = groups.constFind(item);
+    if (group != groups.constEnd()) {
+        for (int day : *group)
+            chosen[day] = true;
+        return true;
+    }
+    for (int day = 0; day < int(dayNames.size()); ++day) {
+        if (item == QLatin1String(dayNames[day].shortName) || item == QLatin1String(dayNames[day].longName)) {
+            chosen[day] = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool AlarmChanges::isEmpty() const
+{
+    return !time && !days && !title && !snooze && !sound && !enabled;
+}
+
+bool parseTime(const QString &text, QTime &time, QString &error)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,2}):([0-9]{2})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (match.hasMatch()) {
+        const int hour = match.captured(1).toInt();
+        const int minute = match.captured(2).toInt();
+        if (hour <= 23 && minute <= 59) {
+            time = QTime(hour, minute);
+            return true;
+        }
+    }
+    error = QStringLiteral("invalid time %1: expected HH:MM from 00:00 to 23:59").arg(quoted(text));
+    return false;
+}
+
+bool parseDays(const QString &text, QList<int> &days, QString &error)
+{
+    const QString list = text.trimmed().toLower();
+    if (list == QLatin1String("once") || list == QLatin1String("none")) {
+        days.clear();
+        return true;
+    }
+    std::array<bool, 7> chosen = {};
+    const QStringList items = list.split(QLatin1Char(','));
+    for (const QString &rawItem : items) {
+        const QString item = rawItem.trimmed();
+        if (item.isEmpty()) {
+            error = QStringLiteral("empty day in %1: give days as mon,tue,...").arg(quoted(text));
+            return false;
+        }
+        if (!addDayItem(item, chosen)) {
+            error = QStringLiteral("unknown day %1: use mon, tue, wed, thu, fri, sat, sun, "
+                                   "weekdays, weekend, daily or once")
+                        .arg(quoted(item));
+            return false;
+        }
+    }
+    days.clear();
+    for (int day : weekOrder) {
+        if (chosen[day])
+            days.append(day);
+    }
+    return true;
+}
+
+bool parseSnooze(const QString &text, int &minutes, QString &error)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,3}$"));
+    if (pattern.match(text).hasMatch()) {
+        const int value = text.toInt();
+        if (value >= 1 && value <= 255) {
+            minutes = value;
+            return true;
+        }
+    }
+    error = QStringLiteral("invalid snooze %1: expected whole minutes from 1 to 255").arg(quoted(text));
+    return false;
+}
+
+bool parseCookie(const QString &text, long &cookie, QString &error)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,10}$"));
+    if (pattern.match(text).hasMatch()) {
+        bool ok = false;
+        const qulonglong value = text.toULongLong(&ok);
+        // The daemon's cookies are 32 bits wide on the bus.
+        if (ok && value <= 0xffffffffULL) {
+            cookie = long(value);
+            return true;
+        }
+    }
+    error = QStringLiteral("invalid cookie %1: expected the number that list shows").arg(quoted(text));
+    return false;
+}
+
+bool parseCommandLine(const QStringList &arguments, Command &command, QString &error)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")}, QString());
+    const QCommandLineOption daysOption(QStringLiteral("days"), QString(), QStringLiteral("days"));
+    const QCommandLineOption titleOption(QStringLiteral("title"), QString(), QStringLiteral("title"));
+    const QCommandLineOption snoozeOption(QStringLiteral("snooze"), QString(), QStringLiteral("minutes"));
+    const QCommandLineOption soundOption(QStringLiteral("sound"), QString(), QStringLiteral("file"));
+    const QCommandLineOption onOption(QStringLiteral("on"), QString());
+    const QCommandLineOption offOption(QStringLiteral("off"), QString());
+    parser.addOptions({helpOption, verboseOption, daysOption, titleOption, snoozeOption, soundOption, onOption,
+                       offOption});
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            error = QStringLiteral("unknown option %1; try clock-alarm --help").arg(dashed(unknown.first()));
+        else
+            error = parser.errorText();
+        return false;
+    }
+
+    Command result;
+    result.verbose = parser.isSet(verboseOption);
+    if (parser.isSet(helpOption)) {
+        result.kind = CommandKind::Help;
+        command = result;
+        return true;
+    }
+
+    QStringList args = parser.positionalArguments();
+    if (args.isEmpty()) {
+        error = QStringLiteral("no command given; try clock-alarm --help");
+        return false;
+    }
+    const QString name = args.takeFirst();
+    const CommandSpec *spec = findCommand(name);
+    if (!spec) {
+        error = QStringLiteral("unknown command %1; try clock-alarm --help").arg(quoted(name));
+        return false;
+    }
+    result.kind = spec->kind;
+
+    const QStringList alarmOptionNames = {QStringLiteral("days"), QStringLiteral("title"), QStringLiteral("snooze"),
+                                          QStringLiteral("sound"), QStringLiteral("on"), QStringLiteral("off")};
+    for (const QString &option : parser.optionNames()) {
+        if (!spec->alarmOptions && alarmOptionNames.contains(option)) {
+            error = QStringLiteral("%1 does not apply to %2").arg(dashed(option), name);
+            return false;
+        }
+    }
+    for (const QString &option : alarmOptionNames) {
+        if (parser.optionNames().count(option) > 1) {
+            error = QStringLiteral("%1 given more than once").arg(dashed(option));
+            return false;
+        }
+    }
+    if (parser.isSet(onOption) && parser.isSet(offOption)) {
+        error = QStringLiteral("--on and --off exclude each other");
+        return false;
+    }
+
+    if (args.size() < spec->minArgs) {
+        switch (spec->kind) {
+        case CommandKind::Add:
+            error = QStringLiteral("add needs a time, HH:MM");
+            break;
+        default:
+            error = QStringLiteral("%1 needs the cookie of an alarm (see list)").arg(name);
+            break;
+        }
+        return false;
+    }
+    if (args.size() > spec->maxArgs) {
+        error = QStringLiteral("unexpected argument %1 after %2").arg(quoted(args.at(spec->maxArgs)), name);
+        return false;
+    }
+
+    AlarmChanges &changes = result.changes;
+    switch (spec->kind) {
+    case CommandKind::Add: {
+        QTime time;
+        if (!parseTime(args.at(0), time, error))
+            return false;
+        changes.time = time;
+        break;
+    }
+    case CommandKind::Set:
+        if (!parseCookie(args.at(0), result.cookie, error))
+            return false;
+        if (args.size() > 1) {
+            QTime time;
+            if (!parseTime(args.at(1), time, error))
+                return false;
+            changes.time = time;
+        }
+        break;
+    case CommandKind::On:
+    case CommandKind::Off:
+    case CommandKind::Remove:
+        if (!parseCookie(args.at(0), result.cookie, error))
+            return false;
+        break;
+    default:
+        break;
+    }
+
+    if (parser.isSet(daysOption)) {
+        QList<int> days;
+        if (!parseDays(parser.value(daysOption), days, error))
+            return false;
+        changes.days = days;
+    }
+    if (parser.isSet(titleOption))
+        changes.title = parser.value(titleOption);
+    if (parser.isSet(snoozeOption)) {
+        int minutes = 0;
+        if (!parseSnooze(parser.value(snoozeOption), minutes, error))
+            return false;
+        changes.snooze = minutes;
+    }
+    if (parser.isSet(soundOption)) {
+        const QString sound = parser.value(soundOption);
+        if (sound.isEmpty()) {
+            error = QStringLiteral("--sound needs a file");
+            return false;
+        }
+        changes.sound = sound;
+    }
+    if (parser.isSet(onOption))
+        changes.enabled = true;
+    if (parser.isSet(offOption))
+        changes.enabled = false;
+    if (spec->kind == CommandKind::On)
+        changes.enabled = true;
+    if (spec->kind == CommandKind::Off)
+        changes.enabled = false;
+
+    if (spec->kind == CommandKind::Set && changes.isEmpty()) {
+        error = QStringLiteral("set %1: nothing to change; give a time or an option").arg(args.at(0));
+        return false;
+    }
+
+    command = result;
+    return true;
+}
+
+QString usage()
+{
+    return QStringLiteral(
+        "Usage: clock-alarm [-v] COMMAND [ARGUMENTS]\n"
+        "The clock's alarms, kept by the time daemon on the session bus.\n"
+        "\n"
+        "Commands:\n"
+        "  list                      every alarm, next to ring first:\n"
+        "                            cookie, time, on/off, days, title, time left\n"
+        "  next                      the next alarm to ring, or \"no alarms\"\n"
+        "  add HH:MM [OPTIONS]       a new alarm; prints its cookie\n"
+        "  set COOKIE [HH:MM] [OPTIONS]\n"
+        "                            changes an alarm; prints its cookie, which the\n"
+        "                            daemon renews on every change\n"
+        "  on COOKIE, off COOKIE     switches an alarm on or off; prints its cookie\n"
+        "  remove COOKIE             deletes an alarm\n"
+        "  tone                      the default alarm tone\n"
+        "  serve                     answers launch requests on com.tarvik.clock\n"
+        "                            until interrupted\n"
+        "\n"
+        "Options of add and set:\n"
+        "  --days DAYS               mon,tue,wed,thu,fri,sat,sun, or weekdays,\n"
+        "                            weekend, daily; once (the default of add) rings once\n"
+        "  --title TEXT              the alarm's title\n"
+        "  --snooze MINUTES          snooze length, 1 to 255 (add: 10)\n"
+        "  --sound FILE              the alarm tone (add: the default tone)\n"
+        "  --on, --off               switched on (the default of add) or off\n"
+        "\n"
+        "  -v, --verbose             show the debug log of the clock code\n"
+        "  -h, --help                this text\n");
+}
+
+} // namespace ClockApp
