@@ -38,6 +38,7 @@ public:
     static bool fromMap(const QVariantMap &map, Recurrence &out, QString *error);
 
     bool operator==(const Recurrence &other) const;
+    bool operator!=(const Recurrence &other) const { return !(*this == other); }
 
 private:
     quint32 m_hours = 0;
@@ -46,6 +47,10 @@ private:
     quint32 m_mdays = 0;
     quint32 m_months = 0;
     bool m_fillGaps = false;
+    // Values outside a field's range are kept so that the bus form carries
+    // them and the daemon refuses the event, instead of dropping them here
+    // and storing a pattern that silently never rings.
+    QList<int> m_badHours, m_badMinutes, m_badWdays, m_badMdays, m_badMonths;
 };
 
 class Button
@@ -57,6 +62,7 @@ public:
     QVariantMap toMap() const;
     static bool fromMap(const QVariantMap &map, Button &out, QString *error);
     bool operator==(const Button &other) const { return m_snooze == other.m_snooze; }
+    bool operator!=(const Button &other) const { return !(*this == other); }
 
 private:
     int m_snooze = 0;
@@ -116,6 +122,9 @@ public:
     QVariant dbus_output(const char *caller) const;
     // Reads a bus form back; false with a reason for anything malformed.
     static bool fromDBus(const QVariant &busForm, Event &out, QString *error);
+
+    bool operator==(const Event &other) const;
+    bool operator!=(const Event &other) const { return !(*this == other); }
 
 private:
     QMap<QString, QString> m_attributes;

@@ -1,0 +1,294 @@
+#include "eventqueue.h"
+
+#include "schedule.h"
+#include "statefile.h"
+
+#include <QDBusArgument>
+#include <QDateTime>
+
+#include <climits>
+#include <ctime>
+
+namespace Dravo {
+namespace Kalend {
+
+namespace {
+
+QueueError makeError(const QString &name, const QString &message)
+{
+    return QueueError{name, message};
+}
+
+// Criteria compare texts; a value that has no text form cannot match
+// anything sensibly and is refused rather than silently matching nothing.
+bool criterionText(const QVariant &v, QString *text)
+{
+    switch (v.userType()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+        *text = v.toString();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+EventQueue::EventQueue(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &EventQueue::onTimeout);
+}
+
+EventQueue::~EventQueue() = default;
+
+bool EventQueue::useStateFile(const QString &path, QString *error)
+{
+    std::unique_ptr<StateFile> file(new StateFile(path));
+    EventMap events;
+    quint32 next = 1;
+    if (!file->load(&events, &next, error))
+        return false;
+    m_events = events;
+    m_nextCookie = next;
+    m_stateFile = std::move(file);
+    return true;
+}
+
+void EventQueue::start()
+{
+    onTimeOrSettingsChanged();
+}
+
+void EventQueue::onTimeOrSettingsChanged()
+{
+    // The C library caches the zone; make it read the setting again.
+    tzset();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    for (StoredEvent &stored : m_events) {
+        if (stored.isWaiting())
+            stored.due = Schedule::nextTrigger(stored.event, stored.tickerRung, now);
+    }
+    changed();
+}
+
+bool EventQueue::parse(const QVariant &busForm, Event *event, QueueError *error) const
+{
+    QString reason;
+    if (!Event::fromDBus(busForm, *event, &reason)) {
+        *error = makeError(invalidArgumentError(), QStringLiteral("Malformed event: ") + reason);
+        return false;
+    }
+    return true;
+}
+
+bool EventQueue::takeCookie(quint32 *cookie, QueueError *error)
+{
+    if (m_nextCookie > MaxCookie) {
+        *error = makeError(cookiesExhaustedError(), QStringLiteral("Every cookie has been handed out"));
+        return false;
+    }
+    *cookie = m_nextCookie++;
+    return true;
+}
+
+bool EventQueue::query(const QVariantMap &criteria, QList<quint32> *cookies, QueueError *error) const
+{
+    QMap<QString, QString> wanted;
+    for (auto it = criteria.cbegin(); it != criteria.cend(); ++it) {
+        QString text;
+        if (!criterionText(it.value(), &text)) {
+            *error = makeError(invalidArgumentError(),
+                               QStringLiteral("Criterion \"%1\" must be a text or a number").arg(it.key()));
+            return false;
+        }
+        wanted.insert(it.key(), text);
+    }
+    cookies->clear();
+    for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
+        const QVariantMap attributes = attributesOf(it.value());
+        bool match = true;
+        for (auto w = wanted.cbegin(); match && w != wanted.cend(); ++w) {
+            const auto found = attributes.constFind(w.key());
+            match = found != attributes.cend() && found->toString() == w.value();
+        }
+        if (match)
+            cookies->append(it.key());
+    }
+    return true;
+}
+
+bool EventQueue::add(const QVariant &busForm, quint32 *cookie, QueueError *error)
+{
+    StoredEvent stored;
+    if (!parse(busForm, &stored.event, error))
+        return false;
+    const EventMap before = m_events;
+    const quint32 nextBefore = m_nextCookie;
+    if (!takeCookie(cookie, error))
+        return false;
+    stored.due = Schedule::nextTrigger(stored.event, false, QDateTime::currentMSecsSinceEpoch() / 1000);
+    m_events.insert(*cookie, stored);
+    return commit(before, nextBefore, error);
+}
+
+bool EventQueue::replace(const QVariant &busForm, quint32 oldCookie, quint32 *cookie, QueueError *error)
+{
+    StoredEvent stored;
+    if (!parse(busForm, &stored.event, error))
+        return false;
+    if (!m_events.contains(oldCookie)) {
+        *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(oldCookie));
+        return false;
+    }
+    const EventMap before = m_events;
+    const quint32 nextBefore = m_nextCookie;
+    if (!takeCookie(cookie, error))
+        return false;
+    stored.due = Schedule::nextTrigger(stored.event, false, QDateTime::currentMSecsSinceEpoch() / 1000);
+    m_events.remove(oldCookie);
+    m_events.insert(*cookie, stored);
+    return commit(before, nextBefore, error);
+}
+
+bool EventQueue::cancel(quint32 cookie, QueueError *error)
+{
+    if (!m_events.contains(cookie))
+        return false;
+    const EventMap before = m_events;
+    m_events.remove(cookie);
+    return commit(before, m_nextCookie, error);
+}
+
+bool EventQueue::attributes(quint32 cookie, QVariantMap *attributes, QueueError *error) const
+{
+    const auto it = m_events.constFind(cookie);
+    if (it == m_events.cend()) {
+        *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(cookie));
+        return false;
+    }
+    *attributes = attributesOf(*it);
+    return true;
+}
+
+QVariantMap EventQueue::attributesOf(const StoredEvent &stored) const
+{
+    QVariantMap map;
+    const QMap<QString, QString> attributes = stored.event.attributes();
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        map.insert(it.key(), it.value());
+    // The state is the daemon's to tell, whatever a client put there.
+    map.insert(QStringLiteral("STATE"), stored.state);
+    return map;
+}
+
+QVariantMap EventQueue::triggerMap() const
+{
+    QVariantMap map;
+    for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
+        if (it->due != Schedule::Never && it->due >= 0)
+            map.insert(QString::number(it.key()), QVariant::fromValue<quint64>(quint64(it->due) * 1000000000ULL));
+    }
+    return map;
+}
+
+int EventQueue::armedInterval() const
+{
+    return m_timer.isActive() ? m_timer.interval() : -1;
+}
+
+bool EventQueue::commit(const EventMap &before, quint32 nextCookieBefore, QueueError *error)
+{
+    if (m_stateFile) {
+        QString reason;
+        if (!m_stateFile->save(m_events, m_nextCookie, &reason)) {
+            // A change that would be lost at the next restart is refused.
+            m_events = before;
+            m_nextCookie = nextCookieBefore;
+            *error = makeError(stateNotSavedError(),
+                               QStringLiteral("Cannot save the state file %1: %2").arg(m_stateFile->path(), reason));
+            return false;
+        }
+    }
+    changed();
+    return true;
+}
+
+void EventQueue::saveQuietly()
+{
+    if (!m_stateFile)
+        return;
+    QString reason;
+    if (!m_stateFile->save(m_events, m_nextCookie, &reason))
+        qWarning("kalendd: cannot save the state file %s: %s", qPrintable(m_stateFile->path()), qPrintable(reason));
+}
+
+void EventQueue::changed()
+{
+    arm();
+    emit triggerMapChanged(triggerMap());
+}
+
+void EventQueue::arm()
+{
+    qint64 earliest = Schedule::Never;
+    for (const StoredEvent &stored : qAsConst(m_events)) {
+        if (stored.due != Schedule::Never && (earliest == Schedule::Never || stored.due < earliest))
+            earliest = stored.due;
+    }
+    if (earliest == Schedule::Never) {
+        m_timer.stop();
+        return;
+    }
+    // A far trigger is waited for in steps of the timer's range; each expiry
+    // looks again.
+    const qint64 wait = earliest * 1000 - QDateTime::currentMSecsSinceEpoch();
+    m_timer.start(int(qBound<qint64>(0, wait, INT_MAX)));
+}
+
+void EventQueue::onTimeout()
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    bool rang = false;
+    for (auto it = m_events.begin(); it != m_events.end(); ++it) {
+        if (it->due != Schedule::Never && it->due * 1000 <= nowMs) {
+            ring(it.key(), *it, nowMs / 1000);
+            rang = true;
+        }
+    }
+    if (rang) {
+        saveQuietly();
+        changed();
+    } else {
+        // Early (the timer runs on another clock than the wall clock) or a
+        // capped step: just wait for the rest.
+        arm();
+    }
+}
+
+void EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
+{
+    qInfo("kalendd: event %u rang", cookie);
+    if (stored.event.hasTicker() && stored.event.ticker() > 0 && stored.due == stored.event.ticker())
+        stored.tickerRung = true;
+    const qint64 next = (stored.event.flags() & Event::SingleShot)
+        ? Schedule::Never
+        : Schedule::nextTrigger(stored.event, stored.tickerRung, qMax(stored.due, now));
+    stored.due = next;
+    if (next == Schedule::Never)
+        stored.state = StoredEvent::servedState();
+}
+
+} // namespace Kalend
+} // namespace Dravo

@@ -1,0 +1,86 @@
+#ifndef KALEND_EVENTQUEUE_H
+#define KALEND_EVENTQUEUE_H
+
+#include "storedevent.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QVariantMap>
+#include <memory>
+
+namespace Dravo {
+namespace Kalend {
+
+class StateFile;
+
+// What a request did wrong, in the form a D-Bus error reply takes.
+struct QueueError
+{
+    QString name;
+    QString message;
+};
+
+// The daemon's events: stores them, keeps each one's next trigger, rings
+// them when due and publishes the trigger map. One single-shot timer stands
+// for the earliest trigger and is re-armed after every change, so nothing
+// polls. Requests fail as a whole: on an error nothing changes.
+class EventQueue : public QObject
+{
+    Q_OBJECT
+public:
+    static QString invalidArgumentError() { return QStringLiteral("org.dravo.kalend.Error.InvalidArgument"); }
+    static QString unknownCookieError() { return QStringLiteral("org.dravo.kalend.Error.UnknownCookie"); }
+    static QString cookiesExhaustedError() { return QStringLiteral("org.dravo.kalend.Error.CookiesExhausted"); }
+    static QString stateNotSavedError() { return QStringLiteral("org.dravo.kalend.Error.StateNotSaved"); }
+
+    explicit EventQueue(QObject *parent = nullptr);
+    ~EventQueue() override;
+
+    // Keeps the events in that file from now on, loading what it holds.
+    // Call before start(); on failure the file is left alone.
+    bool useStateFile(const QString &path, QString *error);
+
+    // Works out every trigger, publishes the map and arms the timer.
+    void start();
+
+    bool query(const QVariantMap &criteria, QList<quint32> *cookies, QueueError *error) const;
+    bool add(const QVariant &busForm, quint32 *cookie, QueueError *error);
+    bool replace(const QVariant &busForm, quint32 oldCookie, quint32 *cookie, QueueError *error);
+    // False (and no error) when no event has that cookie.
+    bool cancel(quint32 cookie, QueueError *error);
+    bool attributes(quint32 cookie, QVariantMap *attributes, QueueError *error) const;
+
+    // Cookie in base 10 -> next trigger in nanoseconds since the epoch, for
+    // every event that has a next trigger.
+    QVariantMap triggerMap() const;
+    // Milliseconds until the timer expires, -1 when it is not armed.
+    int armedInterval() const;
+    const EventMap &events() const { return m_events; }
+
+    // The wall clock was set, the system resumed or the time zone changed.
+    void onTimeOrSettingsChanged();
+
+signals:
+    void triggerMapChanged(const QVariantMap &map);
+
+private:
+    void onTimeout();
+    void ring(quint32 cookie, StoredEvent &stored, qint64 now);
+    void changed();
+    bool commit(const EventMap &before, quint32 nextCookieBefore, QueueError *error);
+    bool takeCookie(quint32 *cookie, QueueError *error);
+    bool parse(const QVariant &busForm, Event *event, QueueError *error) const;
+    void arm();
+    void saveQuietly();
+    QVariantMap attributesOf(const StoredEvent &stored) const;
+
+    EventMap m_events;
+    quint32 m_nextCookie = 1;
+    std::unique_ptr<StateFile> m_stateFile;
+    QTimer m_timer;
+};
+
+} // namespace Kalend
+} // namespace Dravo
+
+#endif

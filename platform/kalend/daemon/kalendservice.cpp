@@ -1,0 +1,80 @@
+#include "kalendservice.h"
+
+#include "eventqueue.h"
+#include "kalendadaptor.h"
+
+using Dravo::Kalend::EventQueue;
+using Dravo::Kalend::QueueError;
+
+KalendService::KalendService(EventQueue *queue, QObject *parent)
+    : QObject(parent)
+    , m_queue(queue)
+{
+    new KalendAdaptor(this);
+}
+
+KalendService::~KalendService() = default;
+
+void KalendService::reply(const QueueError &error)
+{
+    if (calledFromDBus())
+        sendErrorReply(error.name, error.message);
+    else
+        qWarning("kalendd: %s: %s", qPrintable(error.name), qPrintable(error.message));
+}
+
+QVariantList KalendService::query(const QVariantMap &criteria)
+{
+    QList<quint32> cookies;
+    QueueError error;
+    QVariantList result;
+    if (!m_queue->query(criteria, &cookies, &error)) {
+        reply(error);
+        return result;
+    }
+    for (quint32 cookie : qAsConst(cookies))
+        result.append(uint(cookie));
+    return result;
+}
+
+uint KalendService::add_event(const QVariantMap &event)
+{
+    quint32 cookie = 0;
+    QueueError error;
+    if (!m_queue->add(event, &cookie, &error)) {
+        reply(error);
+        return 0;
+    }
+    return cookie;
+}
+
+uint KalendService::replace_event(const QVariantMap &event, uint old_cookie)
+{
+    quint32 cookie = 0;
+    QueueError error;
+    if (!m_queue->replace(event, old_cookie, &cookie, &error)) {
+        reply(error);
+        return 0;
+    }
+    return cookie;
+}
+
+bool KalendService::cancel(uint cookie)
+{
+    QueueError error;
+    if (!m_queue->cancel(cookie, &error)) {
+        if (!error.name.isEmpty())
+            reply(error);
+        return false;
+    }
+    return true;
+}
+
+QVariantMap KalendService::query_attributes(uint cookie)
+{
+    QVariantMap attributes;
+    QueueError error;
+    if (!m_queue->attributes(cookie, &attributes, &error))
+        reply(error);
+    return attributes;
+}

@@ -1,0 +1,38 @@
+#ifndef KALEND_KALENDSERVICE_H
+#define KALEND_KALENDSERVICE_H
+
+#include <QDBusContext>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace Dravo {
+namespace Kalend {
+class EventQueue;
+struct QueueError;
+}
+}
+
+// The daemon's D-Bus face: the generated adaptor calls these, and they turn
+// the queue's failures into error replies.
+class KalendService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+public:
+    explicit KalendService(Dravo::Kalend::EventQueue *queue, QObject *parent = nullptr);
+    ~KalendService() override;
+
+public slots:
+    QVariantList query(const QVariantMap &criteria);
+    uint add_event(const QVariantMap &event);
+    uint replace_event(const QVariantMap &event, uint old_cookie);
+    bool cancel(uint cookie);
+    QVariantMap query_attributes(uint cookie);
+
+private:
+    void reply(const Dravo::Kalend::QueueError &error);
+
+    Dravo::Kalend::EventQueue *m_queue;
+};
+
+#endif

@@ -1,0 +1,41 @@
+#ifndef KALEND_SCHEDULE_H
+#define KALEND_SCHEDULE_H
+
+#include <QtGlobal>
+
+namespace Dravo {
+namespace Kalend {
+
+class Event;
+class Recurrence;
+
+// When events ring, worked out in local time through the C library (so a
+// tzset() after a time-zone change is all it takes to follow the new zone).
+// Instants are whole seconds since the epoch; -1 stands for "never".
+class Schedule
+{
+public:
+    static constexpr qint64 Never = -1;
+
+    // The first instant strictly after `after` that the pattern names. A
+    // time of day that a daylight-saving gap skips rings at the end of the
+    // gap when the pattern fills gaps and not at all that day otherwise; a
+    // time of day that occurs twice rings at its first occurrence only.
+    static qint64 nextOccurrence(const Recurrence &pattern, qint64 after);
+
+    // The next trigger of an event: its ticker while that has not rung yet
+    // (also when it lies in the past: it is then due at once), else the
+    // earliest occurrence over its patterns after `after`. A ticker of 0
+    // keeps the event dormant.
+    static qint64 nextTrigger(const Event &event, bool tickerRung, qint64 after);
+
+    // The instant at which the local wall time (date, hour, minute) first
+    // occurs; for a wall time inside a gap, the first instant after the gap
+    // when fillGaps, else Never.
+    static qint64 localInstant(int year, int month, int day, int hour, int minute, bool fillGaps);
+};
+
+} // namespace Kalend
+} // namespace Dravo
+
+#endif
