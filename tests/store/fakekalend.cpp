@@ -1,0 +1,165 @@
+#include "fakekalend.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include "contextprovider.h"
+#include "kalendinterface.h"
+#include "utility.h"
+
+void FakeKalend::setAttributes(uint cookie, const QVariantMap &attributes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_attributes.insert(cookie, attributes);
+}
+
+void FakeKalend::clearAttributes()
+{
+    QMutexLocker lock(&m_mutex);
+    m_attributes.clear();
+}
+
+void FakeKalend::setQueryAnswer(const QVariantList &cookies)
+{
+    QMutexLocker lock(&m_mutex);
+    m_queryAnswer = cookies;
+}
+
+void FakeKalend::setNextCookie(uint cookie)
+{
+    QMutexLocker lock(&m_mutex);
+    m_nextCookie = cookie;
+}
+
+void FakeKalend::setCancelAnswer(bool answer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_cancelAnswer = answer;
+}
+
+QList<FakeKalend::Call> FakeKalend::calls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_calls;
+}
+
+void FakeKalend::clearCalls()
+{
+    QMutexLocker lock(&m_mutex);
+    m_calls.clear();
+}
+
+void FakeKalend::record(const QString &method, const QVariantList &arguments)
+{
+    m_calls.append(Call{method, arguments});
+}
+
+QVariantList FakeKalend::query(const QVariantMap &criteria)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("query"), {criteria});
+    return m_queryAnswer;
+}
+
+uint FakeKalend::add_event(const QVariantMap &event)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("add_event"), {event});
+    return m_nextCookie;
+}
+
+uint FakeKalend::replace_event(const QVariantMap &event, uint oldCookie)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("replace_event"), {event, oldCookie});
+    return m_nextCookie;
+}
+
+bool FakeKalend::cancel(uint cookie)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("cancel"), {cookie});
+    return m_cancelAnswer;
+}
+
+QVariantMap FakeKalend::query_attributes(uint cookie)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("query_attributes"), {cookie});
+    if (!m_attributes.contains(cookie)) {
+        sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no event %1").arg(cookie));
+        return QVariantMap();
+    }
+    return m_attributes.value(cookie);
+}
+
+FakeKalendService::FakeKalendService()
+    : m_connectionName(QStringLiteral("fake-kalend"))
+{
+}
+
+FakeKalendService::~FakeKalendService()
+{
+    stop();
+}
+
+bool FakeKalendService::start()
+{
+    m_thread.start();
+    m_daemon = new FakeKalend;
+    m_daemon->moveToThread(&m_thread);
+
+    QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
+    if (!connection.isConnected())
+        return false;
+    if (!connection.registerObject(QString::fromLatin1(Dravo::Kalend::Interface::objectPath()), m_daemon,
+                                   QDBusConnection::ExportAllSlots))
+        return false;
+    if (!connection.registerService(QString::fromLatin1(Dravo::Kalend::Interface::serviceName())))
+        return false;
+
+    // The publisher lives with the daemon, so that it answers while the
+    // test's thread waits on a call.
+    bool registered = false;
+    QMetaObject::invokeMethod(
+        m_daemon,
+        [this, connection, &registered] {
+            m_provider = new ContextProvider(Clock::Utility::alarmTriggerKey, connection);
+            registered = m_provider->isRegistered();
+        },
+        Qt::BlockingQueuedConnection);
+    return registered;
+}
+
+void FakeKalendService::stop()
+{
+    if (!m_daemon)
+        return;
+    QMetaObject::invokeMethod(
+        m_daemon,
+        [this] {
+            delete m_provider;
+            m_provider = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    {
+        QDBusConnection connection(m_connectionName);
+        if (connection.isConnected()) {
+            connection.unregisterService(QString::fromLatin1(Dravo::Kalend::Interface::serviceName()));
+            connection.unregisterObject(QString::fromLatin1(Dravo::Kalend::Interface::objectPath()));
+        }
+    }
+    QDBusConnection::disconnectFromBus(m_connectionName);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_daemon;
+    m_daemon = nullptr;
+}
+
+void FakeKalendService::publishTriggers(const QVariantMap &triggers)
+{
+    QMetaObject::invokeMethod(
+        m_daemon, [this, triggers] { m_provider->setValue(triggers); }, Qt::BlockingQueuedConnection);
+}

@@ -1,0 +1,80 @@
+#ifndef FAKEKALEND_H
+#define FAKEKALEND_H
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+#include <QVariantList>
+#include <QVariantMap>
+
+class ContextProvider;
+
+// A time daemon that answers from crafted data and remembers what it was
+// sent, for the answers the real daemon never gives. It serves the five
+// methods on its own bus connection from its own thread, so that the
+// store's blocking calls from the test's thread can be answered.
+class FakeKalend : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.dravo.kalend")
+public:
+    struct Call
+    {
+        QString method;
+        QVariantList arguments;
+    };
+
+    // Attribute maps answered by query_attributes; other cookies get an error.
+    void setAttributes(uint cookie, const QVariantMap &attributes);
+    void clearAttributes();
+    void setQueryAnswer(const QVariantList &cookies);
+    void setNextCookie(uint cookie);
+    void setCancelAnswer(bool answer);
+    QList<Call> calls() const;
+    void clearCalls();
+
+public slots:
+    QVariantList query(const QVariantMap &criteria);
+    uint add_event(const QVariantMap &event);
+    uint replace_event(const QVariantMap &event, uint oldCookie);
+    bool cancel(uint cookie);
+    QVariantMap query_attributes(uint cookie);
+
+private:
+    void record(const QString &method, const QVariantList &arguments);
+
+    mutable QMutex m_mutex;
+    QMap<uint, QVariantMap> m_attributes;
+    QVariantList m_queryAnswer;
+    uint m_nextCookie = 1;
+    bool m_cancelAnswer = true;
+    QList<Call> m_calls;
+};
+
+// Owns the fake daemon, its thread and connection, and an "Alarm.Trigger"
+// publisher on the same connection.
+class FakeKalendService
+{
+public:
+    FakeKalendService();
+    ~FakeKalendService();
+
+    // Call after the test bus is up.
+    bool start();
+    void stop();
+    FakeKalend &daemon() { return *m_daemon; }
+
+    // Publishes the trigger map as the real daemon would.
+    void publishTriggers(const QVariantMap &triggers);
+
+private:
+    QThread m_thread;
+    FakeKalend *m_daemon = nullptr;
+    ContextProvider *m_provider = nullptr;
+    QString m_connectionName;
+};
+
+#endif
