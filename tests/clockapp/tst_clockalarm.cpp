@@ -1,0 +1,356 @@
+// clock-alarm as a person uses it: the real binary against kalendd on a
+// private bus, with the wall clock of both fixed at Wednesday 4 March 2026,
+// 08:00 in Helsinki.
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+#include "fakeclock.h"
+#include "testbus.h"
+#include "utility.h"
+#include "vapplicationifproxy.h"
+#include "ztalarm.h"
+#include "ztalarmevent.h"
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+const QString noDaemonError =
+    QStringLiteral("clock-alarm: the time daemon does not answer on the session bus (is kalendd running?)\n");
+
+Run runClockAlarm(const QStringList &args, const QProcessEnvironment &env = TestBus::childEnvironment(true))
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(testBinary(QStringLiteral("clock-alarm")), args);
+    Run run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        run.err = QStringLiteral("clock-alarm did not finish");
+        return run;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.code = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString describe(const Run &run)
+{
+    return QStringLiteral("exit %1, stdout [%2], stderr [%3]").arg(run.code).arg(run.out, run.err);
+}
+
+} // namespace
+
+class ClockAlarmTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void emptyStore();
+    void addedAlarmsListInTriggerOrder();
+    void switchingOffShowsInList();
+    void setChangesTheTimeAndKeepsTheRest();
+    void switchingOnAgain();
+    void badInputsChangeNothing_data();
+    void badInputsChangeNothing();
+    void removeDeletes();
+    void tone();
+    void help();
+    void serveAnswersLaunchRequests_data();
+    void serveAnswersLaunchRequests();
+    void serveWithoutBus();
+    void noDaemon();
+
+private:
+    // The cookie that a successful add or set printed.
+    long cookieOf(const Run &run);
+    QStringList listLines();
+
+    TestBus m_bus;
+    TestKalendd m_kalendd;
+    long m_oneShot = -1;
+    long m_weekdays = -1;
+};
+
+void ClockAlarmTest::initTestCase()
+{
+    REQUIRE_FAKE_CLOCK();
+    QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 4), QTime(8, 0))));
+    QVERIFY(m_bus.start());
+    QVERIFY(m_kalendd.start(true));
+}
+
+long ClockAlarmTest::cookieOf(const Run &run)
+{
+    static const QRegularExpression cookieLine(QStringLiteral("^([0-9]+)\n$"));
+    const QRegularExpressionMatch match = cookieLine.match(run.out);
+    if (run.code != 0 || !run.err.isEmpty() || !match.hasMatch()) {
+        qWarning("%s", qPrintable(describe(run)));
+        return -1;
+    }
+    return match.captured(1).toLong();
+}
+
+QStringList ClockAlarmTest::listLines()
+{
+    const Run run = runClockAlarm({QStringLiteral("list")});
+    if (run.code != 0 || !run.err.isEmpty())
+        return {describe(run)};
+    return run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void ClockAlarmTest::emptyStore()
+{
+    for (const QString &command : {QStringLiteral("list"), QStringLiteral("next")}) {
+        const Run run = runClockAlarm({command});
+        QCOMPARE(run.out, QStringLiteral("no alarms\n"));
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.code, 0);
+    }
+}
+
+void ClockAlarmTest::addedAlarmsListInTriggerOrder()
+{
+    m_oneShot = cookieOf(runClockAlarm({"add", "7:30", "--title", "Wake up"}));
+    QVERIFY(m_oneShot >= 0);
+    m_weekdays = cookieOf(
+        runClockAlarm({"add", "09:00", "--days", "mon,tue,wed,thu,fri", "--title", "Work", "--snooze", "5"}));
+    QVERIFY(m_weekdays >= 0);
+    QVERIFY(m_weekdays != m_oneShot);
+
+    // The weekday alarm rings today at 09:00, the one-shot tomorrow at 07:30.
+    const QStringList expected = {
+        QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 01:00").arg(m_weekdays),
+        QStringLiteral("%1  07:30  on   once  \"Wake up\"  Alarm in 23:30").arg(m_oneShot),
+    };
+    QCOMPARE(listLines(), expected);
+
+    const Run next = runClockAlarm({QStringLiteral("next")});
+    QCOMPARE(next.out, expected.first() + QLatin1Char('\n'));
+    QCOMPARE(next.code, 0);
+
+    // What list does not show went to the daemon too.
+    Clock::ZtAlarm store;
+    const Clock::ZtAlarmEvent work = store.get(m_weekdays);
+    QCOMPARE(int(work.getSnooze()), 5);
+    QCOMPARE(work.getSound(), Clock::Utility::fetchDefaultTone());
+    QCOMPARE(work.getRecurrence(), (QList<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(int(store.get(m_oneShot).getSnooze()), 10);
+}
+
+void ClockAlarmTest::switchingOffShowsInList()
+{
+    QVERIFY(m_oneShot >= 0);
+    const long cookie = cookieOf(runClockAlarm({"off", QString::number(m_oneShot)}));
+    QVERIFY(cookie >= 0);
+    m_oneShot = cookie;
+
+    const QStringList expected = {
+        QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 01:00").arg(m_weekdays),
+        QStringLiteral("%1  07:30  off  once  \"Wake up\"").arg(m_oneShot),
+    };
+    QCOMPARE(listLines(), expected);
+}
+
+void ClockAlarmTest::setChangesTheTimeAndKeepsTheRest()
+{
+    QVERIFY(m_weekdays >= 0);
+    const long cookie = cookieOf(runClockAlarm({"set", QString::number(m_weekdays), "06:45"}));
+    QVERIFY(cookie >= 0);
+    m_weekdays = cookie;
+
+    // 06:45 has passed today, so it rings on Thursday morning; still before
+    // the one-shot, which stays off.
+    const QStringList expected = {
+        QStringLiteral("%1  06:45  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 22:45").arg(m_weekdays),
+        QStringLiteral("%1  07:30  off  once  \"Wake up\"").arg(m_oneShot),
+    };
+    QCOMPARE(listLines(), expected);
+
+    Clock::ZtAlarm store;
+    const Clock::ZtAlarmEvent work = store.get(m_weekdays);
+    QCOMPARE(int(work.getSnooze()), 5);
+    QCOMPARE(work.getTitle(), QStringLiteral("Work"));
+    QCOMPARE(work.getSound(), Clock::Utility::fetchDefaultTone());
+}
+
+void ClockAlarmTest::switchingOnAgain()
+{
+    const long cookie = cookieOf(runClockAlarm({"on", QString::number(m_oneShot)}));
+    QVERIFY(cookie >= 0);
+    m_oneShot = cookie;
+
+    const QStringList expected = {
+        QStringLiteral("%1  06:45  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 22:45").arg(m_weekdays),
+        QStringLiteral("%1  07:30  on   once  \"Wake up\"  Alarm in 23:30").arg(m_oneShot),
+    };
+    QCOMPARE(listLines(), expected);
+}
+
+void ClockAlarmTest::badInputsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+
+    const QString existing = QString::number(m_weekdays);
+    QTest::addRow("hour 25") << QStringList{"add", "25:00"} << "invalid time \"25:00\"";
+    QTest::addRow("letter in minute") << QStringList{"set", existing, "7:3x"} << "invalid time \"7:3x\"";
+    QTest::addRow("unknown day") << QStringList{"add", "07:00", "--days", "mon,funday"} << "unknown day \"funday\"";
+    QTest::addRow("snooze 0") << QStringList{"set", existing, "--snooze", "0"} << "invalid snooze \"0\"";
+    QTest::addRow("snooze 256") << QStringList{"add", "07:00", "--snooze", "256"} << "invalid snooze \"256\"";
+    QTest::addRow("unknown option") << QStringList{"add", "07:00", "--repeat"} << "unknown option --repeat";
+    QTest::addRow("on and off") << QStringList{"set", existing, "--on", "--off"} << "--on and --off";
+    QTest::addRow("unknown cookie in set") << QStringList{"set", "999999", "07:00"} << "no alarm with cookie 999999";
+    QTest::addRow("unknown cookie in off") << QStringList{"off", "999999"} << "no alarm with cookie 999999";
+    QTest::addRow("unknown cookie in remove") << QStringList{"remove", "999999"} << "no alarm with cookie 999999";
+    QTest::addRow("cookie not a number") << QStringList{"remove", "first"} << "invalid cookie \"first\"";
+    QTest::addRow("unknown command") << QStringList{"wake"} << "unknown command \"wake\"";
+    QTest::addRow("no command") << QStringList{} << "no command given";
+}
+
+void ClockAlarmTest::badInputsChangeNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+
+    const QStringList before = listLines();
+    QCOMPARE(before.size(), 2);
+
+    const Run run = runClockAlarm(args);
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(QLatin1String("clock-alarm: ")) && run.err.count(QLatin1Char('\n')) == 1
+                 && run.err.endsWith(QLatin1Char('\n')) && run.err.contains(error),
+             qPrintable(run.err));
+
+    QCOMPARE(listLines(), before);
+}
+
+void ClockAlarmTest::removeDeletes()
+{
+    const QString oneShot = QString::number(m_oneShot);
+    const Run removed = runClockAlarm({"remove", oneShot});
+    QCOMPARE(removed.code, 0);
+    QCOMPARE(removed.err, QString());
+    QCOMPARE(listLines(),
+             QStringList{QStringLiteral("%1  06:45  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 22:45").arg(m_weekdays)});
+
+    const Run again = runClockAlarm({"remove", oneShot});
+    QCOMPARE(again.code, 1);
+    QCOMPARE(again.err, QStringLiteral("clock-alarm: no alarm with cookie %1; see clock-alarm list\n").arg(oneShot));
+
+    QCOMPARE(runClockAlarm({"remove", QString::number(m_weekdays)}).code, 0);
+    QCOMPARE(listLines(), QStringList{QStringLiteral("no alarms")});
+    QCOMPARE(runClockAlarm({QStringLiteral("next")}).out, QStringLiteral("no alarms\n"));
+}
+
+void ClockAlarmTest::tone()
+{
+    const Run run = runClockAlarm({QStringLiteral("tone")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, Clock::Utility::fetchDefaultTone() + QLatin1Char('\n'));
+    QVERIFY(!Clock::Utility::fetchDefaultTone().isEmpty());
+}
+
+void ClockAlarmTest::help()
+{
+    const Run run = runClockAlarm({QStringLiteral("--help")});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.startsWith(QLatin1String("Usage: clock-alarm")), qPrintable(run.out));
+    QCOMPARE(run.err, QString());
+}
+
+void ClockAlarmTest::serveAnswersLaunchRequests_data()
+{
+    QTest::addColumn<int>("stopSignal");
+    QTest::addRow("SIGTERM") << int(SIGTERM);
+    QTest::addRow("SIGINT") << int(SIGINT);
+}
+
+void ClockAlarmTest::serveAnswersLaunchRequests()
+{
+    QFETCH(int, stopSignal);
+    const QString service = QStringLiteral("com.tarvik.clock");
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    QVERIFY(bus);
+    QVERIFY(!bus->isServiceRegistered(service));
+
+    QProcess serve;
+    serve.setProcessEnvironment(TestBus::childEnvironment(true));
+    QByteArray output;
+    connect(&serve, &QProcess::readyReadStandardOutput, this, [&] { output += serve.readAllStandardOutput(); });
+    serve.start(testBinary(QStringLiteral("clock-alarm")), {QStringLiteral("serve")});
+    QVERIFY(serve.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(service) || serve.state() == QProcess::NotRunning, 15000);
+    QVERIFY2(bus->isServiceRegistered(service), serve.readAllStandardError().constData());
+
+    // The way the status menu asks: a proxy whose reply nobody reads.
+    {
+        VApplicationIfProxy proxy(service);
+        proxy.launch();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(output, QByteArray("clock-alarm: launch requested\n"), 10000);
+    {
+        VApplicationIfProxy proxy(service);
+        QDBusPendingReply<> withArguments = proxy.launch(QStringList{QStringLiteral("alarms")});
+        withArguments.waitForFinished();
+        QVERIFY2(!withArguments.isError(), qPrintable(withArguments.error().message()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(output, QByteArray("clock-alarm: launch requested\n"
+                                                 "clock-alarm: launch requested\n"), 10000);
+
+    // A second clock cannot take the name away.
+    const Run second = runClockAlarm({QStringLiteral("serve")});
+    QCOMPARE(second.code, 1);
+    QCOMPARE(second.err, QStringLiteral("clock-alarm: the name com.tarvik.clock is already taken on the session bus\n"));
+    QVERIFY(serve.state() == QProcess::Running);
+
+    QCOMPARE(::kill(pid_t(serve.processId()), stopSignal), 0);
+    QVERIFY(serve.waitForFinished(10000));
+    QCOMPARE(serve.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(serve.exitCode(), 0);
+    QCOMPARE(serve.readAllStandardError(), QByteArray());
+    QTRY_VERIFY_WITH_TIMEOUT(!bus->isServiceRegistered(service), 10000);
+}
+
+void ClockAlarmTest::serveWithoutBus()
+{
+    QProcessEnvironment env = TestBus::childEnvironment(true);
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/clock-alarm/bus"));
+    const Run serve = runClockAlarm({QStringLiteral("serve")}, env);
+    QCOMPARE(serve.code, 1);
+    QCOMPARE(serve.err, QStringLiteral("clock-alarm: no session bus (is DBUS_SESSION_BUS_ADDRESS set?)\n"));
+
+    const Run list = runClockAlarm({QStringLiteral("list")}, env);
+    QCOMPARE(list.code, 1);
+    QCOMPARE(list.err, noDaemonError);
+}
+
+// Last: it stops the daemon.
+void ClockAlarmTest::noDaemon()
+{
+    m_kalendd.stop();
+    const QList<QStringList> commands = {{"list"}, {"next"}, {"add", "07:00"}, {"off", "1"}, {"remove", "1"}};
+    for (const QStringList &args : commands) {
+        const Run run = runClockAlarm(args);
+        QVERIFY2(run.code == 1 && run.err == noDaemonError && run.out.isEmpty(), qPrintable(describe(run)));
+    }
+}
+
+QTEST_GUILESS_MAIN(ClockAlarmTest)
+#include "tst_clockalarm.moc"

@@ -1,0 +1,363 @@
+// The command line of clock-alarm and its alarm lines, without a bus.
+
+#include <QtTest>
+
+#include "alarmformat.h"
+#include "commands.h"
+#include "ztalarmevent.h"
+
+using namespace ClockApp;
+
+Q_DECLARE_METATYPE(ClockApp::CommandKind)
+
+class ClockAlarmCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void times_data();
+    void times();
+    void days_data();
+    void days();
+    void snoozes_data();
+    void snoozes();
+    void cookies_data();
+    void cookies();
+    void commandLines_data();
+    void commandLines();
+    void refusedCommandLines_data();
+    void refusedCommandLines();
+    void dayLists_data();
+    void dayLists();
+    void alarmLines_data();
+    void alarmLines();
+};
+
+void ClockAlarmCommandsTest::times_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTime>("expected"); // null: refused
+
+    QTest::addRow("two-digit hour") << "07:30" << QTime(7, 30);
+    QTest::addRow("one-digit hour") << "7:30" << QTime(7, 30);
+    QTest::addRow("midnight") << "00:00" << QTime(0, 0);
+    QTest::addRow("last minute") << "23:59" << QTime(23, 59);
+    QTest::addRow("hour 24") << "24:00" << QTime();
+    QTest::addRow("hour 25") << "25:00" << QTime();
+    QTest::addRow("minute 60") << "07:60" << QTime();
+    QTest::addRow("letter in minute") << "7:3x" << QTime();
+    QTest::addRow("one-digit minute") << "7:3" << QTime();
+    QTest::addRow("no colon") << "0730" << QTime();
+    QTest::addRow("seconds") << "07:30:00" << QTime();
+    QTest::addRow("three-digit hour") << "007:30" << QTime();
+    QTest::addRow("negative") << "-1:30" << QTime();
+    QTest::addRow("leading space") << " 07:30" << QTime();
+    QTest::addRow("non-ascii digits") << QString::fromUtf8("\u0667:\u0663\u0660") << QTime();
+    QTest::addRow("empty") << "" << QTime();
+}
+
+void ClockAlarmCommandsTest::times()
+{
+    QFETCH(QString, text);
+    QFETCH(QTime, expected);
+
+    QTime time(1, 2);
+    QString error;
+    const bool ok = parseTime(text, time, error);
+    QCOMPARE(ok, expected.isValid());
+    if (ok) {
+        QCOMPARE(time, expected);
+        QVERIFY(error.isEmpty());
+    } else {
+        QCOMPARE(time, QTime(1, 2));
+        QVERIFY2(error.contains(QLatin1Char('"') + text + QLatin1Char('"')), qPrintable(error));
+    }
+}
+
+void ClockAlarmCommandsTest::days_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QList<int>>("expected");
+
+    QTest::addRow("two days") << "mon,tue" << true << QList<int>{1, 2};
+    QTest::addRow("week order, any case") << "Sun,FRI,mon" << true << QList<int>{1, 5, 0};
+    QTest::addRow("full names and spaces") << "monday, wednesday" << true << QList<int>{1, 3};
+    QTest::addRow("repeated day once") << "mon,mon,tue" << true << QList<int>{1, 2};
+    QTest::addRow("weekdays") << "weekdays" << true << QList<int>{1, 2, 3, 4, 5};
+    QTest::addRow("weekend") << "weekend" << true << QList<int>{6, 0};
+    QTest::addRow("daily") << "daily" << true << QList<int>{1, 2, 3, 4, 5, 6, 0};
+    QTest::addRow("group and day") << "weekend,fri" << true << QList<int>{5, 6, 0};
+    QTest::addRow("once") << "once" << true << QList<int>{};
+    QTest::addRow("unknown day") << "mon,funday" << false << QList<int>{};
+    QTest::addRow("number") << "1,2" << false << QList<int>{};
+    QTest::addRow("empty item") << "mon,,tue" << false << QList<int>{};
+    QTest::addRow("trailing comma") << "mon," << false << QList<int>{};
+    QTest::addRow("empty") << "" << false << QList<int>{};
+    QTest::addRow("once among days") << "once,mon" << false << QList<int>{};
+}
+
+void ClockAlarmCommandsTest::days()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QList<int>, expected);
+
+    QList<int> days{4};
+    QString error;
+    QCOMPARE(parseDays(text, days, error), ok);
+    if (ok) {
+        QCOMPARE(days, expected);
+    } else {
+        QCOMPARE(days, QList<int>{4});
+        QVERIFY(!error.isEmpty());
+    }
+}
+
+void ClockAlarmCommandsTest::snoozes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected"); // 0: refused
+
+    QTest::addRow("shortest") << "1" << 1;
+    QTest::addRow("usual") << "10" << 10;
+    QTest::addRow("longest a byte holds") << "255" << 255;
+    QTest::addRow("zero") << "0" << 0;
+    QTest::addRow("one too many") << "256" << 0;
+    QTest::addRow("would wrap to 44") << "300" << 0;
+    QTest::addRow("negative") << "-5" << 0;
+    QTest::addRow("fraction") << "10.5" << 0;
+    QTest::addRow("word") << "ten" << 0;
+    QTest::addRow("empty") << "" << 0;
+}
+
+void ClockAlarmCommandsTest::snoozes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+
+    int minutes = -1;
+    QString error;
+    QCOMPARE(parseSnooze(text, minutes, error), expected != 0);
+    QCOMPARE(minutes, expected != 0 ? expected : -1);
+    QCOMPARE(error.isEmpty(), expected != 0);
+}
+
+void ClockAlarmCommandsTest::cookies_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qlonglong>("expected");
+
+    QTest::addRow("zero") << "0" << true << 0LL;
+    QTest::addRow("usual") << "42" << true << 42LL;
+    QTest::addRow("largest on the bus") << "4294967295" << true << 4294967295LL;
+    QTest::addRow("beyond 32 bits") << "4294967296" << false << 0LL;
+    QTest::addRow("negative") << "-1" << false << 0LL;
+    QTest::addRow("word") << "abc" << false << 0LL;
+    QTest::addRow("trailing letter") << "12a" << false << 0LL;
+    QTest::addRow("empty") << "" << false << 0LL;
+}
+
+void ClockAlarmCommandsTest::cookies()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qlonglong, expected);
+
+    long cookie = -7;
+    QString error;
+    QCOMPARE(parseCookie(text, cookie, error), ok);
+    QCOMPARE(qlonglong(cookie), ok ? expected : -7LL);
+}
+
+void ClockAlarmCommandsTest::commandLines_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<CommandKind>("kind");
+    QTest::addColumn<qlonglong>("cookie");
+    QTest::addColumn<QString>("changes"); // what the command asks to change, written out
+
+    QTest::addRow("list") << QStringList{"list"} << CommandKind::List << -1LL << "";
+    QTest::addRow("next") << QStringList{"next"} << CommandKind::Next << -1LL << "";
+    QTest::addRow("tone") << QStringList{"tone"} << CommandKind::Tone << -1LL << "";
+    QTest::addRow("serve") << QStringList{"serve"} << CommandKind::Serve << -1LL << "";
+    QTest::addRow("help option") << QStringList{"--help"} << CommandKind::Help << -1LL << "";
+    QTest::addRow("help after a command") << QStringList{"add", "25:00", "-h"} << CommandKind::Help << -1LL << "";
+    QTest::addRow("help command") << QStringList{"help"} << CommandKind::Help << -1LL << "";
+    QTest::addRow("add time only") << QStringList{"add", "7:05"} << CommandKind::Add << -1LL << "time=07:05";
+    QTest::addRow("add everything")
+        << QStringList{"add", "06:30", "--days", "mon,fri", "--title", "Gym", "--snooze", "5", "--sound",
+                       "/tmp/a.wav", "--off"}
+        << CommandKind::Add << -1LL << "time=06:30 days=1,5 title=Gym snooze=5 sound=/tmp/a.wav enabled=0";
+    QTest::addRow("options before the command")
+        << QStringList{"--title", "Early", "add", "05:00"} << CommandKind::Add << -1LL << "time=05:00 title=Early";
+    QTest::addRow("option with equals sign")
+        << QStringList{"add", "05:00", "--days=weekend"} << CommandKind::Add << -1LL << "time=05:00 days=6,0";
+    QTest::addRow("title that starts with a dash")
+        << QStringList{"add", "05:00", "--title", "-x-"} << CommandKind::Add << -1LL << "time=05:00 title=-x-";
+    QTest::addRow("empty title") << QStringList{"add", "05:00", "--title", ""} << CommandKind::Add << -1LL
+                                 << "time=05:00 title=";
+    QTest::addRow("set time") << QStringList{"set", "12", "08:15"} << CommandKind::Set << 12LL << "time=08:15";
+    QTest::addRow("set days to once") << QStringList{"set", "12", "--days", "once"} << CommandKind::Set << 12LL
+                                      << "days=";
+    QTest::addRow("set on") << QStringList{"set", "3", "--on"} << CommandKind::Set << 3LL << "enabled=1";
+    QTest::addRow("on") << QStringList{"on", "3"} << CommandKind::On << 3LL << "enabled=1";
+    QTest::addRow("off") << QStringList{"off", "3"} << CommandKind::Off << 3LL << "enabled=0";
+    QTest::addRow("remove") << QStringList{"remove", "9"} << CommandKind::Remove << 9LL << "";
+    QTest::addRow("verbose") << QStringList{"-v", "list"} << CommandKind::List << -1LL << "";
+}
+
+static QString describe(const AlarmChanges &changes)
+{
+    QStringList parts;
+    if (changes.time)
+        parts << QStringLiteral("time=") + changes.time->toString(QStringLiteral("hh:mm"));
+    if (changes.days) {
+        QStringList days;
+        for (int day : *changes.days)
+            days << QString::number(day);
+        parts << QStringLiteral("days=") + days.join(QLatin1Char(','));
+    }
+    if (changes.title)
+        parts << QStringLiteral("title=") + *changes.title;
+    if (changes.snooze)
+        parts << QStringLiteral("snooze=%1").arg(*changes.snooze);
+    if (changes.sound)
+        parts << QStringLiteral("sound=") + *changes.sound;
+    if (changes.enabled)
+        parts << QStringLiteral("enabled=%1").arg(int(*changes.enabled));
+    return parts.join(QLatin1Char(' '));
+}
+
+void ClockAlarmCommandsTest::commandLines()
+{
+    QFETCH(QStringList, args);
+    QFETCH(CommandKind, kind);
+    QFETCH(qlonglong, cookie);
+    QFETCH(QString, changes);
+
+    Command command;
+    QString error;
+    QVERIFY2(parseCommandLine(QStringList{"clock-alarm"} + args, command, error), qPrintable(error));
+    QCOMPARE(command.kind, kind);
+    QCOMPARE(qlonglong(command.cookie), cookie);
+    QCOMPARE(describe(command.changes), changes);
+    QCOMPARE(command.verbose, args.contains(QStringLiteral("-v")));
+}
+
+void ClockAlarmCommandsTest::refusedCommandLines_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("nothing") << QStringList{} << "no command given; try clock-alarm --help";
+    QTest::addRow("unknown command") << QStringList{"snooze"} << "unknown command \"snooze\"; try clock-alarm --help";
+    QTest::addRow("unknown option") << QStringList{"add", "07:00", "--colour", "red"}
+                                    << "unknown option --colour; try clock-alarm --help";
+    QTest::addRow("unknown short option") << QStringList{"list", "-x"} << "unknown option -x; try clock-alarm --help";
+    QTest::addRow("missing value") << QStringList{"add", "07:00", "--days"} << "Missing value after '--days'.";
+    QTest::addRow("bad time") << QStringList{"add", "25:00"}
+                              << "invalid time \"25:00\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("bad time in set") << QStringList{"set", "4", "7:3x"}
+                                     << "invalid time \"7:3x\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("no time") << QStringList{"add", "--title", "x"} << "add needs a time, HH:MM";
+    QTest::addRow("unknown day")
+        << QStringList{"add", "07:00", "--days", "mon,funday"}
+        << "unknown day \"funday\": use mon, tue, wed, thu, fri, sat, sun, weekdays, weekend, daily or once";
+    QTest::addRow("bad snooze") << QStringList{"add", "07:00", "--snooze", "0"}
+                                << "invalid snooze \"0\": expected whole minutes from 1 to 255";
+    QTest::addRow("empty sound") << QStringList{"add", "07:00", "--sound", ""} << "--sound needs a file";
+    QTest::addRow("on and off") << QStringList{"add", "07:00", "--on", "--off"} << "--on and --off exclude each other";
+    QTest::addRow("option twice") << QStringList{"add", "07:00", "--title", "a", "--title", "b"}
+                                  << "--title given more than once";
+    QTest::addRow("no cookie") << QStringList{"remove"} << "remove needs the cookie of an alarm (see list)";
+    QTest::addRow("bad cookie") << QStringList{"off", "x1"}
+                                << "invalid cookie \"x1\": expected the number that list shows";
+    QTest::addRow("negative cookie") << QStringList{"on", "--", "-3"}
+                                     << "invalid cookie \"-3\": expected the number that list shows";
+    QTest::addRow("option of another command") << QStringList{"remove", "3", "--title", "x"}
+                                               << "--title does not apply to remove";
+    QTest::addRow("off with a switch") << QStringList{"off", "3", "--on"} << "--on does not apply to off";
+    QTest::addRow("extra argument") << QStringList{"list", "all"} << "unexpected argument \"all\" after list";
+    QTest::addRow("set without a change") << QStringList{"set", "3"}
+                                          << "set 3: nothing to change; give a time or an option";
+}
+
+void ClockAlarmCommandsTest::refusedCommandLines()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+
+    Command command;
+    QString message;
+    QVERIFY(!parseCommandLine(QStringList{"clock-alarm"} + args, command, message));
+    QCOMPARE(message, error);
+}
+
+void ClockAlarmCommandsTest::dayLists_data()
+{
+    QTest::addColumn<QList<int>>("days");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("none") << QList<int>{} << "once";
+    QTest::addRow("weekdays") << QList<int>{1, 2, 3, 4, 5} << "mon,tue,wed,thu,fri";
+    QTest::addRow("Sunday last") << QList<int>{0, 6} << "sat,sun";
+    QTest::addRow("stored out of order, repeated") << QList<int>{5, 1, 5} << "mon,fri";
+    QTest::addRow("7 is Sunday") << QList<int>{7, 1} << "mon,sun";
+    QTest::addRow("unreadable entry") << QList<int>{1, -1} << "mon,?";
+    QTest::addRow("only unreadable") << QList<int>{9} << "?";
+}
+
+void ClockAlarmCommandsTest::dayLists()
+{
+    QFETCH(QList<int>, days);
+    QFETCH(QString, text);
+    QCOMPARE(formatDays(days), text);
+}
+
+void ClockAlarmCommandsTest::alarmLines_data()
+{
+    QTest::addColumn<long>("cookie");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QList<int>>("days");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("timeLeft");
+    QTest::addColumn<QString>("line");
+
+    QTest::addRow("enabled one-shot") << 7L << QTime(7, 30) << true << QList<int>{} << "Wake up"
+                                      << "Alarm in 01:00" << "7  07:30  on   once  \"Wake up\"  Alarm in 01:00";
+    QTest::addRow("disabled weekly") << 12L << QTime(21, 5) << false << QList<int>{1, 3} << "Gym" << ""
+                                     << "12  21:05  off  mon,wed  \"Gym\"";
+    QTest::addRow("no title") << 3L << QTime(0, 0) << true << QList<int>{6} << "" << ""
+                              << "3  00:00  on   sat  \"\"";
+    QTest::addRow("title over lines") << 4L << QTime(6, 0) << false << QList<int>{} << "a\nb\tc" << ""
+                                      << "4  06:00  off  once  \"a b c\"";
+    QTest::addRow("title with placeholders") << 5L << QTime(6, 0) << false << QList<int>{} << "%1 %2" << ""
+                                             << "5  06:00  off  once  \"%1 %2\"";
+    QTest::addRow("unreadable time") << 6L << QTime() << false << QList<int>{} << "x" << ""
+                                     << "6  --:--  off  once  \"x\"";
+}
+
+void ClockAlarmCommandsTest::alarmLines()
+{
+    QFETCH(long, cookie);
+    QFETCH(QTime, time);
+    QFETCH(bool, enabled);
+    QFETCH(QList<int>, days);
+    QFETCH(QString, title);
+    QFETCH(QString, timeLeft);
+    QFETCH(QString, line);
+
+    Clock::ZtAlarmEvent alarm;
+    alarm.setCookie(cookie);
+    alarm.setAlarmTime(time);
+    alarm.setEnabled(enabled);
+    alarm.setRecurrence(days);
+    alarm.setTitle(title);
+    QCOMPARE(formatAlarmLine(alarm, timeLeft), line);
+}
+
+QTEST_GUILESS_MAIN(ClockAlarmCommandsTest)
+#include "tst_clockalarmcommands.moc"
