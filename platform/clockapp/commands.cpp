@@ -347,7 +347,8 @@ QString usage()
         "  --sound FILE              the alarm tone (add: the default tone)\n"
         "  --on, --off               switched on (the default of add) or off\n"
         "\n"
-        "  -v, --verbose             show the debug log of the clock code\n"
+        "  -v, --verbose             show the debug log of the clock code (also with\n"
+        "                            CLOCK_ALARM_VERBOSE=1 in the environment)\n"
         "  -h, --help                this text\n");
 }
 

@@ -29,10 +29,13 @@ struct Run
 const QString noDaemonError =
     QStringLiteral("clock-alarm: the time daemon does not answer on the session bus (is kalendd running?)\n");
 
-Run runClockAlarm(const QStringList &args, const QProcessEnvironment &env = TestBus::childEnvironment(true))
+Run runClockAlarm(const QStringList &args, const QProcessEnvironment &env = TestBus::childEnvironment(true),
+                  const QString &workingDirectory = QString())
 {
     QProcess process;
     process.setProcessEnvironment(env);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     process.start(testBinary(QStringLiteral("clock-alarm")), args);
     Run run;
     if (!process.waitForFinished(30000)) {
@@ -66,6 +69,7 @@ private slots:
     void switchingOffShowsInList();
     void setChangesTheTimeAndKeepsTheRest();
     void switchingOnAgain();
+    void soundPathIsStoredWhole();
     void badInputsChangeNothing_data();
     void badInputsChangeNothing();
     void removeDeletes();
@@ -200,6 +204,21 @@ void ClockAlarmTest::switchingOnAgain()
         QStringLiteral("%1  07:30  on   once  \"Wake up\"  Alarm in 23:30").arg(m_oneShot),
     };
     QCOMPARE(listLines(), expected);
+}
+
+void ClockAlarmTest::soundPathIsStoredWhole()
+{
+    // The alarm dialog that plays the tone does not run in our directory.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const long cookie = cookieOf(runClockAlarm({"add", "12:00", "--sound", "tones/../bell.wav", "--off"},
+                                               TestBus::childEnvironment(true), dir.path()));
+    QVERIFY(cookie >= 0);
+    Clock::ZtAlarm store;
+    const Clock::ZtAlarmEvent alarm = store.get(cookie);
+    QCOMPARE(alarm.getSound(), QDir(dir.path()).filePath(QStringLiteral("bell.wav")));
+    QVERIFY(!alarm.isEnabled());
+    QVERIFY(store.remove(cookie));
 }
 
 void ClockAlarmTest::badInputsChangeNothing_data()
