@@ -84,6 +84,11 @@ private:
     // The cookie that a successful add or set printed.
     long cookieOf(const Run &run);
     QStringList listLines();
+    // Runs a change of one alarm (command, cookie, the rest) and follows the
+    // new cookie that the daemon gives the replaced alarm.
+    bool changeAlarm(long &cookie, const QStringList &commandAndArgs);
+    QString workLine(const char *time, const char *timeLeft) const;
+    QString wakeUpLine(bool on) const;
 
     TestBus m_bus;
     TestKalendd m_kalendd;
@@ -118,6 +123,30 @@ QStringList ClockAlarmTest::listLines()
     return run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+bool ClockAlarmTest::changeAlarm(long &cookie, const QStringList &commandAndArgs)
+{
+    QStringList args = commandAndArgs;
+    args.insert(1, QString::number(cookie));
+    const long replaced = cookieOf(runClockAlarm(args));
+    if (replaced < 0)
+        return false;
+    cookie = replaced;
+    return true;
+}
+
+QString ClockAlarmTest::workLine(const char *time, const char *timeLeft) const
+{
+    return QStringLiteral("%1  %2  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in %3")
+        .arg(m_weekdays)
+        .arg(QLatin1String(time), QLatin1String(timeLeft));
+}
+
+QString ClockAlarmTest::wakeUpLine(bool on) const
+{
+    return on ? QStringLiteral("%1  07:30  on   once  \"Wake up\"  Alarm in 23:30").arg(m_oneShot)
+              : QStringLiteral("%1  07:30  off  once  \"Wake up\"").arg(m_oneShot);
+}
+
 void ClockAlarmTest::emptyStore()
 {
     for (const QString &command : {QStringLiteral("list"), QStringLiteral("next")}) {
@@ -138,14 +167,10 @@ void ClockAlarmTest::addedAlarmsListInTriggerOrder()
     QVERIFY(m_weekdays != m_oneShot);
 
     // The weekday alarm rings today at 09:00, the one-shot tomorrow at 07:30.
-    const QStringList expected = {
-        QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 01:00").arg(m_weekdays),
-        QStringLiteral("%1  07:30  on   once  \"Wake up\"  Alarm in 23:30").arg(m_oneShot),
-    };
-    QCOMPARE(listLines(), expected);
+    QCOMPARE(listLines(), (QStringList{workLine("09:00", "01:00"), wakeUpLine(true)}));
 
     const Run next = runClockAlarm({QStringLiteral("next")});
-    QCOMPARE(next.out, expected.first() + QLatin1Char('\n'));
+    QCOMPARE(next.out, workLine("09:00", "01:00") + QLatin1Char('\n'));
     QCOMPARE(next.code, 0);
 
     // What list does not show went to the daemon too.
@@ -159,32 +184,16 @@ void ClockAlarmTest::addedAlarmsListInTriggerOrder()
 
 void ClockAlarmTest::switchingOffShowsInList()
 {
-    QVERIFY(m_oneShot >= 0);
-    const long cookie = cookieOf(runClockAlarm({"off", QString::number(m_oneShot)}));
-    QVERIFY(cookie >= 0);
-    m_oneShot = cookie;
-
-    const QStringList expected = {
-        QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 01:00").arg(m_weekdays),
-        QStringLiteral("%1  07:30  off  once  \"Wake up\"").arg(m_oneShot),
-    };
-    QCOMPARE(listLines(), expected);
+    QVERIFY(changeAlarm(m_oneShot, {"off"}));
+    QCOMPARE(listLines(), (QStringList{workLine("09:00", "01:00"), wakeUpLine(false)}));
 }
 
 void ClockAlarmTest::setChangesTheTimeAndKeepsTheRest()
 {
-    QVERIFY(m_weekdays >= 0);
-    const long cookie = cookieOf(runClockAlarm({"set", QString::number(m_weekdays), "06:45"}));
-    QVERIFY(cookie >= 0);
-    m_weekdays = cookie;
-
+    QVERIFY(changeAlarm(m_weekdays, {"set", "06:45"}));
     // 06:45 has passed today, so it rings on Thursday morning; still before
     // the one-shot, which stays off.
-    const QStringList expected = {
-        QStringLiteral("%1  06:45  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 22:45").arg(m_weekdays),
-        QStringLiteral("%1  07:30  off  once  \"Wake up\"").arg(m_oneShot),
-    };
-    QCOMPARE(listLines(), expected);
+    QCOMPARE(listLines(), (QStringList{workLine("06:45", "22:45"), wakeUpLine(false)}));
 
     Clock::ZtAlarm store;
     const Clock::ZtAlarmEvent work = store.get(m_weekdays);
@@ -195,15 +204,8 @@ void ClockAlarmTest::setChangesTheTimeAndKeepsTheRest()
 
 void ClockAlarmTest::switchingOnAgain()
 {
-    const long cookie = cookieOf(runClockAlarm({"on", QString::number(m_oneShot)}));
-    QVERIFY(cookie >= 0);
-    m_oneShot = cookie;
-
-    const QStringList expected = {
-        QStringLiteral("%1  06:45  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 22:45").arg(m_weekdays),
-        QStringLiteral("%1  07:30  on   once  \"Wake up\"  Alarm in 23:30").arg(m_oneShot),
-    };
-    QCOMPARE(listLines(), expected);
+    QVERIFY(changeAlarm(m_oneShot, {"on"}));
+    QCOMPARE(listLines(), (QStringList{workLine("06:45", "22:45"), wakeUpLine(true)}));
 }
 
 void ClockAlarmTest::soundPathIsStoredWhole()
@@ -266,8 +268,7 @@ void ClockAlarmTest::removeDeletes()
     const Run removed = runClockAlarm({"remove", oneShot});
     QCOMPARE(removed.code, 0);
     QCOMPARE(removed.err, QString());
-    QCOMPARE(listLines(),
-             QStringList{QStringLiteral("%1  06:45  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 22:45").arg(m_weekdays)});
+    QCOMPARE(listLines(), QStringList{workLine("06:45", "22:45")});
 
     const Run again = runClockAlarm({"remove", oneShot});
     QCOMPARE(again.code, 1);
