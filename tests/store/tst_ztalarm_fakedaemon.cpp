@@ -77,6 +77,7 @@ private slots:
     void enabledRule();
     void fields_data();
     void fields();
+    void readTraceLines();
     void failedRead();
     void cookiesOnTheBus();
     void addAnswer_data();
@@ -252,6 +253,26 @@ void TestZtAlarmFakeDaemon::fields()
     QCOMPARE(alarm.getTrigger().timeSpec(), Qt::LocalTime);
     QCOMPARE(int(alarm.getSnooze()), snooze);
     QCOMPARE(alarm.getRecurrence(), recurrence);
+}
+
+void TestZtAlarmFakeDaemon::readTraceLines()
+{
+    m_service.daemon().setAttributes(cookie, clockAttributes({{"recurrence", "12"}}));
+    MessageLog log;
+    QTest::ignoreMessage(QtDebugMsg, "ZtAlarmEvent::fromDravoKalendEvent entered");
+    // The map in the debug stream's own rendering, every key with its value.
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^Attributes :  QMap\\(.*\\(\"TITLE\", QVariant\\(QString, \"Morning\"\\)\\)"
+                             ".*\\(\"recurrence\", QVariant\\(QString, \"12\"\\)\\).*\\)$")));
+    QTest::ignoreMessage(QtDebugMsg, "ZtAlarmEvent::fromDravoKalendEvent exited");
+    ZtAlarm store;
+    QCOMPARE(store.get(long(cookie)).getRecurrence(), QList<int>({1, 2}));
+    const QStringList lines = log.lines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(1).startsWith(QStringLiteral("Attributes :  QMap(")));
+    for (const QString &key : clockAttributes({}).keys())
+        QVERIFY2(lines.at(1).contains(QStringLiteral("\"%1\"").arg(key)), qPrintable(key));
 }
 
 void TestZtAlarmFakeDaemon::failedRead()
