@@ -1,10 +1,12 @@
 // The store against the stand-in time daemon on a private bus, and against
-// a bus without any daemon.
+// a bus without any daemon. The test and the daemon share one fixed clock:
+// Wednesday 4 March 2026, 08:00 in Helsinki.
 
 #include <QtTest>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 
+#include "fakeclock.h"
 #include "kalendcalls.h"
 #include "kalendevent.h"
 #include "kalendinterface.h"
@@ -45,16 +47,13 @@ ZtAlarmEvent clockAlarm(const QString &title, const QTime &time, const QList<int
     return alarm;
 }
 
-// A time of day some hours from now; its next occurrence is that far ahead.
-QTime hoursAhead(int hours)
-{
-    const QTime t = QTime::currentTime().addSecs(hours * 3600);
-    return QTime(t.hour(), t.minute());
-}
+const QDate wednesday(2026, 3, 4);
+const QDateTime now(wednesday, QTime(8, 0));
+const int friday = 5;
 
-int weekdayIn(int days)
+qint64 secondsOf(unsigned long long nanoseconds)
 {
-    return QDate::currentDate().addDays(days).dayOfWeek() % 7; // 0 Sunday
+    return qint64(nanoseconds / 1000000000ULL);
 }
 
 QStringList storeLines(const MessageLog &log)
@@ -83,6 +82,7 @@ private slots:
 
     void queryWithNoAlarms();
     void recurringRoundTrip();
+    void oneShotRoundTrip_data();
     void oneShotRoundTrip();
     void updateReplaces();
     void removeDeletes();
@@ -102,6 +102,9 @@ private:
 
 void TestZtAlarm::initTestCase()
 {
+    REQUIRE_FAKE_CLOCK();
+    QVERIFY(FakeClock::set(now));
+    QCOMPARE(QDateTime::currentDateTime(), now);
     QVERIFY(m_bus.start());
     Clock::Utility::getInstance()->subscribeToContextFramework();
 }
@@ -123,7 +126,8 @@ void TestZtAlarm::withDaemon()
 {
     if (m_kalendd.process().state() == QProcess::Running)
         return;
-    QVERIFY(m_kalendd.start());
+    // The daemon runs on the test's clock.
+    QVERIFY(m_kalendd.start(true));
 }
 
 void TestZtAlarm::removeAllClockAlarms()
@@ -270,10 +274,9 @@ void TestZtAlarm::queryWithNoAlarms()
 void TestZtAlarm::recurringRoundTrip()
 {
     withDaemon();
-    // Three days ahead is never today, so the trigger must move to that date.
-    const int day = weekdayIn(3);
-    const QDateTime expected(QDate::currentDate().addDays(3), QTime(6, 30));
-    ZtAlarmEvent alarm = clockAlarm(QStringLiteral("Gym"), QTime(6, 30), {day}, true);
+    // Friday is not today, so the trigger must move to that date.
+    const QDateTime expected(QDate(2026, 3, 6), QTime(6, 30));
+    ZtAlarmEvent alarm = clockAlarm(QStringLiteral("Gym"), QTime(6, 30), {friday}, true);
     alarm.setSnooze(7);
     alarm.setCookie(4242);
 
@@ -290,18 +293,27 @@ void TestZtAlarm::recurringRoundTrip()
     QCOMPARE(read.getSound(), QStringLiteral("/usr/share/sounds/ring-tones/Clock alert 1.aac"));
     QCOMPARE(int(read.getSnooze()), 7);
     QCOMPARE(read.getAlarmTime(), QTime(6, 30));
-    QCOMPARE(read.getRecurrence(), QList<int>{day});
+    QCOMPARE(read.getRecurrence(), QList<int>{friday});
     QCOMPARE(read.getTrigger(), expected);
     QVERIFY(read.isEnabled());
     QCOMPARE(read.getTriggerContextPropetyValue(), triggerOf(cookie));
     // The daemon scheduled the very instant the record names.
-    QCOMPARE(qint64(read.getTriggerContextPropetyValue() / 1000000000ULL), expected.toSecsSinceEpoch());
+    QCOMPARE(secondsOf(read.getTriggerContextPropetyValue()), expected.toSecsSinceEpoch());
+}
+
+void TestZtAlarm::oneShotRoundTrip_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QDateTime>("rings");
+    QTest::addRow("later today") << QTime(9, 15) << QDateTime(wednesday, QTime(9, 15));
+    QTest::addRow("passed today: tomorrow") << QTime(7, 0) << QDateTime(QDate(2026, 3, 5), QTime(7, 0));
 }
 
 void TestZtAlarm::oneShotRoundTrip()
 {
+    QFETCH(QTime, time);
+    QFETCH(QDateTime, rings);
     withDaemon();
-    const QTime time = hoursAhead(2);
     ZtAlarmEvent alarm = clockAlarm(QStringLiteral("Tea"), time, {}, true);
     ZtAlarm store;
     const long cookie = store.add(alarm);
@@ -313,17 +325,18 @@ void TestZtAlarm::oneShotRoundTrip()
     QCOMPARE(read.getAlarmTime(), time);
     QVERIFY(!read.isRecurring());
     QVERIFY(read.isEnabled());
+    // The stored trigger is what the record held: today at that time.
+    QCOMPARE(read.getTrigger(), QDateTime(wednesday, time));
     QCOMPARE(read.getTriggerContextPropetyValue(), triggerOf(cookie));
-    const QDateTime rings = QDateTime::fromSecsSinceEpoch(qint64(triggerOf(cookie) / 1000000000ULL));
-    QCOMPARE(rings.time(), time);
-    QVERIFY(rings > QDateTime::currentDateTime());
+    QCOMPARE(secondsOf(triggerOf(cookie)), rings.toSecsSinceEpoch());
+    QVERIFY(store.remove(cookie));
 }
 
 void TestZtAlarm::updateReplaces()
 {
     withDaemon();
     ZtAlarm store;
-    ZtAlarmEvent alarm = clockAlarm(QStringLiteral("Before"), hoursAhead(3), {}, true);
+    ZtAlarmEvent alarm = clockAlarm(QStringLiteral("Before"), QTime(11, 0), {}, true);
     const long cookie = store.add(alarm);
     QVERIFY(cookie >= 0);
     QVERIFY(waitForTriggers([cookie] { return hasTrigger(cookie); }));
@@ -352,7 +365,7 @@ void TestZtAlarm::removeDeletes()
 {
     withDaemon();
     ZtAlarm store;
-    ZtAlarmEvent alarm = clockAlarm(QStringLiteral("Gone"), hoursAhead(4), {}, true);
+    ZtAlarmEvent alarm = clockAlarm(QStringLiteral("Gone"), QTime(12, 0), {}, true);
     const long cookie = store.add(alarm);
     QVERIFY(cookie >= 0);
     QVERIFY(waitForTriggers([cookie] { return hasTrigger(cookie); }));
@@ -433,10 +446,10 @@ void TestZtAlarm::enabledRuleFromDaemon()
     const long notArmedOff = store.add(off);
     const QDateTime offTrigger = off.getTrigger();
     // Armed, switched on.
-    ZtAlarmEvent on = clockAlarm(QStringLiteral("on"), hoursAhead(5), {}, true);
+    ZtAlarmEvent on = clockAlarm(QStringLiteral("on"), QTime(13, 0), {}, true);
     const long armedOn = store.add(on);
     // Armed but marked off: scheduled, with "enabled" 0.
-    ZtAlarmEvent armed = clockAlarm(QStringLiteral("armed off"), hoursAhead(6), {}, true);
+    ZtAlarmEvent armed = clockAlarm(QStringLiteral("armed off"), QTime(14, 0), {}, true);
     Dravo::Kalend::Event armedEvent;
     armed.toDravoKalendEvent(armedEvent);
     armedEvent.setAttribute(QStringLiteral("enabled"), QStringLiteral("0"));
@@ -473,20 +486,25 @@ void TestZtAlarm::listingOrder()
     removeAllClockAlarms();
     ZtAlarm store;
 
-    // Names say where each must end up.
-    ZtAlarmEvent third = clockAlarm(QStringLiteral("3 recurring in two days"), hoursAhead(0), {weekdayIn(2)}, true);
-    ZtAlarmEvent fifth = clockAlarm(QStringLiteral("5 off at five"), QTime(5, 0), {}, false);
-    ZtAlarmEvent second = clockAlarm(QStringLiteral("2 once in three hours"), hoursAhead(3), {}, true);
-    ZtAlarmEvent fourth = clockAlarm(QStringLiteral("4 off at four"), QTime(4, 0), {2}, false);
-    ZtAlarmEvent first = clockAlarm(QStringLiteral("1 once in an hour"), hoursAhead(1), {}, true);
+    // Names say where each must end up: armed ones by the instant they
+    // ring, whatever their time of day, then the others by time of day.
+    ZtAlarmEvent fourth = clockAlarm(QStringLiteral("4 friday 07:45"), QTime(7, 45), {friday}, true);
+    ZtAlarmEvent sixth = clockAlarm(QStringLiteral("6 off 05:00"), QTime(5, 0), {}, false);
+    ZtAlarmEvent second = clockAlarm(QStringLiteral("2 today 11:00"), QTime(11, 0), {}, true);
+    ZtAlarmEvent fifth = clockAlarm(QStringLiteral("5 off 04:00"), QTime(4, 0), {2}, false);
+    ZtAlarmEvent third = clockAlarm(QStringLiteral("3 tomorrow 07:00"), QTime(7, 0), {}, true);
+    ZtAlarmEvent first = clockAlarm(QStringLiteral("1 today 09:00"), QTime(9, 0), {}, true);
 
-    QList<long> cookies;
-    for (ZtAlarmEvent *alarm : {&third, &fifth, &second, &fourth, &first}) {
+    QList<long> armed;
+    for (ZtAlarmEvent *alarm : {&fourth, &sixth, &second, &fifth, &third, &first}) {
         const long cookie = store.add(*alarm);
         QVERIFY(cookie >= 0);
-        cookies << cookie;
+        if (alarm->isEnabled())
+            armed << cookie;
     }
-    QVERIFY(waitForTriggers([&] { return hasTrigger(cookies.at(0)) && hasTrigger(cookies.at(2)) && hasTrigger(cookies.at(4)); }));
+    QVERIFY(waitForTriggers([&] {
+        return std::all_of(armed.cbegin(), armed.cend(), [](long cookie) { return hasTrigger(cookie); });
+    }));
 
     MessageLog log;
     QList<ZtAlarmEvent> alarms;
@@ -494,9 +512,11 @@ void TestZtAlarm::listingOrder()
     QStringList titles;
     for (const ZtAlarmEvent &alarm : qAsConst(alarms))
         titles << alarm.getTitle();
-    QCOMPARE(titles, QStringList({"1 once in an hour", "2 once in three hours", "3 recurring in two days",
-                                  "4 off at four", "5 off at five"}));
-    QCOMPARE(log.startingWith(QStringLiteral("trigger time is :  ")).size(), 5);
+    QCOMPARE(titles, QStringList({"1 today 09:00", "2 today 11:00", "3 tomorrow 07:00", "4 friday 07:45",
+                                  "5 off 04:00", "6 off 05:00"}));
+    QCOMPARE(secondsOf(alarms.at(2).getTriggerContextPropetyValue()),
+             QDateTime(QDate(2026, 3, 5), QTime(7, 0)).toSecsSinceEpoch());
+    QCOMPARE(log.startingWith(QStringLiteral("trigger time is :  ")).size(), 6);
     QCOMPARE(log.lines().constFirst(), sortEntered);
     QCOMPARE(log.lines().constLast(), sortExited);
     removeAllClockAlarms();
