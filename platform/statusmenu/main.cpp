@@ -1,1 +1,236 @@
-// placeholder until implemented
+// statusmenu-host: the status indicator menu, enough of it to load a menu
+// plug-in, show its item and drive it from tests and the demo.
+
+#include "menuhost.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPluginLoader>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include <vbasiclistitem.h>
+#include <vstatusindicatormenuextensioninterface.h>
+
+namespace {
+
+const char pluginFileName[] = "libstatusindicatormenu-alarms.so";
+const char interfaceId[] = "com.velmora.core.VStatusIndicatorMenuExtensionInterface/1.0";
+
+void fail(const QString &message)
+{
+    std::fprintf(stderr, "statusmenu-host: %s\n", qPrintable(message));
+    std::fflush(stderr);
+}
+
+QString defaultPluginPath()
+{
+    const QString fromEnv = qEnvironmentVariable("STATUSMENU_PLUGIN");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    const QString built = QStringLiteral(STATUSMENU_BUILD_PLUGIN);
+    if (QFileInfo::exists(built))
+        return built;
+    // Installed: the plug-in folder relative to this program, whatever the
+    // prefix was; else the folder it was configured for.
+    const QString beside = QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral(STATUSMENU_PLUGIN_RELATIVE_DIR "/") + pluginFileName);
+    if (QFileInfo::exists(beside))
+        return QDir::cleanPath(beside);
+    return QStringLiteral(STATUSMENU_INSTALL_PLUGIN_DIR "/") + pluginFileName;
+}
+
+// Line commands on stdin: tap, screenshot FILE, print, show, quit. EOF quits.
+class CommandReader : public QObject
+{
+public:
+    explicit CommandReader(MenuHost *menu)
+        : m_menu(menu), m_notifier(STDIN_FILENO, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &CommandReader::readInput);
+    }
+
+private:
+    void readInput()
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            m_notifier.setEnabled(false);
+            if (!m_pending.trimmed().isEmpty())
+                run(QString::fromUtf8(m_pending).trimmed());
+            QCoreApplication::quit();
+            return;
+        }
+        m_pending.append(buffer, int(got));
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+            m_pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                run(line);
+        }
+    }
+
+    void run(const QString &line)
+    {
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
+        if (command == QLatin1String("tap")) {
+            m_menu->tap();
+        } else if (command == QLatin1String("print")) {
+            m_menu->printItem(true);
+        } else if (command == QLatin1String("show")) {
+            m_menu->showStatusIndicatorMenu();
+        } else if (command == QLatin1String("quit")) {
+            QCoreApplication::quit();
+        } else if (command == QLatin1String("screenshot") && !argument.isEmpty()) {
+            if (m_menu->screenshot(argument))
+                printLine(QStringLiteral("screenshot ") + argument);
+            else
+                fail(QStringLiteral("cannot write screenshot %1").arg(argument));
+        } else {
+            fail(QStringLiteral("unknown command \"%1\" (tap, screenshot FILE, print, show, quit)").arg(line));
+        }
+    }
+
+    MenuHost *m_menu;
+    QSocketNotifier m_notifier;
+    QByteArray m_pending;
+};
+
+// QGuiApplication takes -plugin/--plugin for its own generic plug-ins and
+// removes it from the arguments: ours must be taken out before it looks.
+bool takePluginArgument(int &argc, char **argv, QString &path)
+{
+    bool found = false;
+    int out = 1;
+    for (int in = 1; in < argc; ++in) {
+        const QByteArray arg(argv[in]);
+        if ((arg == "--plugin" || arg == "-plugin") && in + 1 < argc) {
+            path = QFile::decodeName(argv[++in]);
+            found = true;
+        } else if (arg.startsWith("--plugin=") || arg.startsWith("-plugin=")) {
+            path = QFile::decodeName(arg.mid(arg.indexOf('=') + 1));
+            found = true;
+        } else {
+            argv[out++] = argv[in];
+        }
+    }
+    argc = out;
+    argv[argc] = nullptr;
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString pluginArgument;
+    const bool hasPluginArgument = takePluginArgument(argc, argv, pluginArgument);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("statusmenu-host"));
+    // Hiding the menu must not end the host.
+    app.setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Status indicator menu: loads a menu plug-in and shows its item."));
+    parser.addHelpOption();
+    const QCommandLineOption pluginOption(QStringLiteral("plugin"),
+        QStringLiteral("Plug-in library to load (default: $STATUSMENU_PLUGIN, the build tree's, the installed one)."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption printOption(QStringLiteral("print"),
+        QStringLiteral("Print the item's title, subtitle and icon at start and on every change."));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+        QStringLiteral("Render the menu to a PNG once shown, then exit unless --stay or --commands."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption stayOption(QStringLiteral("stay"),
+        QStringLiteral("Keep running after --screenshot."));
+    const QCommandLineOption tapOption(QStringLiteral("tap"), QStringLiteral("Tap the item once after start."));
+    const QCommandLineOption commandsOption(QStringLiteral("commands"),
+        QStringLiteral("Read commands on stdin: tap, screenshot FILE, print, show, quit (EOF quits)."));
+    const QCommandLineOption exitAfterOption(QStringLiteral("exit-after"),
+        QStringLiteral("Exit after that many milliseconds."), QStringLiteral("MS"));
+    parser.addOptions({pluginOption, printOption, screenshotOption, stayOption, tapOption, commandsOption,
+                       exitAfterOption});
+    parser.process(app);
+
+    int exitAfter = -1;
+    if (parser.isSet(exitAfterOption)) {
+        bool ok = false;
+        exitAfter = parser.value(exitAfterOption).toInt(&ok);
+        if (!ok || exitAfter < 0) {
+            fail(QStringLiteral("--exit-after wants a number of milliseconds"));
+            return 2;
+        }
+    }
+
+    const QString path = hasPluginArgument ? pluginArgument : defaultPluginPath();
+    QPluginLoader loader(path);
+    QObject *instance = loader.instance();
+    if (!instance) {
+        fail(QStringLiteral("cannot load plug-in %1: %2").arg(path, loader.errorString()));
+        return 2;
+    }
+    auto *extension = qobject_cast<VStatusIndicatorMenuExtensionInterface *>(instance);
+    if (!extension) {
+        fail(QStringLiteral("plug-in %1 does not implement %2").arg(path, QLatin1String(interfaceId)));
+        return 2;
+    }
+
+    MenuHost menu;
+    extension->setStatusIndicatorMenuInterface(menu);
+    if (!extension->initialize(QString())) {
+        fail(QStringLiteral("plug-in %1 failed to initialize").arg(path));
+        return 2;
+    }
+    QGraphicsWidget *item = extension->widget();
+    if (!item) {
+        fail(QStringLiteral("plug-in %1 gave no widget").arg(path));
+        return 2;
+    }
+    menu.addItem(item);
+    if (!menu.listItem() && (parser.isSet(printOption) || parser.isSet(tapOption)))
+        fail(QStringLiteral("plug-in %1: the widget is no list item; nothing to print or tap").arg(path));
+    menu.show();
+
+    const bool commands = parser.isSet(commandsOption);
+    const bool stay = parser.isSet(stayOption) || commands;
+    int status = 0;
+    QTimer::singleShot(0, &menu, [&]() {
+        if (parser.isSet(printOption)) {
+            menu.setPrinting(true);
+            menu.printItem(true);
+        }
+        if (parser.isSet(tapOption))
+            menu.tap();
+        if (parser.isSet(screenshotOption)) {
+            const QString file = parser.value(screenshotOption);
+            if (menu.screenshot(file)) {
+                printLine(QStringLiteral("screenshot ") + file);
+            } else {
+                fail(QStringLiteral("cannot write screenshot %1").arg(file));
+                status = 1;
+            }
+            if (!stay)
+                QCoreApplication::exit(status);
+        }
+    });
+    std::unique_ptr<CommandReader> reader;
+    if (commands)
+        reader.reset(new CommandReader(&menu));
+    if (exitAfter >= 0)
+        QTimer::singleShot(exitAfter, &app, &QCoreApplication::quit);
+
+    const int result = app.exec();
+    // The host owns the item once handed over.
+    delete item;
+    return result ? result : status;
+}
