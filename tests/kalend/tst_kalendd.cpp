@@ -1,0 +1,582 @@
+// kalendd on a private bus, its wall clock fixed with the test's: the five
+// calls, the published "Alarm.Trigger" map, ringing, refused requests, the
+// state file and the start-up failures.
+
+#include "contextproperty.h"
+#include "fakeclock.h"
+#include "kalendevent.h"
+#include "kalendinterface.h"
+#include "testbus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using Dravo::Kalend::Event;
+using Dravo::Kalend::Interface;
+using Dravo::Kalend::Recurrence;
+
+using Triggers = QMap<QString, quint64>;
+using Cookies = QList<uint>;
+using EventPtr = QSharedPointer<Event>;
+Q_DECLARE_METATYPE(EventPtr)
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 3, 4), QTime(8, 0)); // a Wednesday, local time
+const QString kInvalid = QStringLiteral("org.dravo.kalend.Error.InvalidArgument");
+
+quint64 ns(const char *iso)
+{
+    const QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+    Q_ASSERT(t.isValid());
+    return quint64(t.toSecsSinceEpoch()) * 1000000000ULL;
+}
+
+quint64 ns(const QDateTime &t)
+{
+    return quint64(t.toSecsSinceEpoch()) * 1000000000ULL;
+}
+
+void addPattern(Event &e, int hour, int minute, const QList<int> &weekdays = {})
+{
+    Recurrence *r = e.addRecurrence();
+    r->addHour(hour);
+    r->addMinute(minute);
+    if (weekdays.isEmpty())
+        r->everyDayOfWeek();
+    for (int day : weekdays)
+        r->addDayOfWeek(day);
+    r->everyDayOfMonth();
+    r->everyMonth();
+    r->setFillingGapsFlag();
+}
+
+// An enabled clock alarm as the clock sends it.
+Event clockAlarm(const QString &title, int hour, int minute, const QList<int> &weekdays = {})
+{
+    Event e;
+    e.setAttribute("APPLICATION", "clock");
+    e.setAttribute("TITLE", title);
+    e.setAttribute("enabled", "1");
+    e.setAttribute("sound", "/usr/share/sounds/alarm.wav");
+    e.setAttribute("snooze", "10");
+    e.setAttribute("alarmtime", QTime(hour, minute).toString("hh:mm"));
+    addPattern(e, hour, minute, weekdays);
+    if (weekdays.isEmpty())
+        e.setSingleShotFlag();
+    e.setAlarmFlag();
+    e.addButton()->setSnooze(600);
+    e.setTimeoutSnooze(600);
+    e.setMaximalTimeoutSnoozeCounter(3);
+    e.setAttribute("PLUGIN", "libclockalarm");
+    return e;
+}
+
+Event withAttributes(const QMap<QString, QString> &attributes, long tickerValue = -1)
+{
+    Event e;
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        e.setAttribute(it.key(), it.value());
+    if (tickerValue >= 0)
+        e.setTicker(tickerValue);
+    return e;
+}
+
+} // namespace
+
+class TestKalenddService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addAndReadBack();
+    void query_data();
+    void query();
+    void replaceAndCancel();
+    void triggerMap();
+    void ringing_data();
+    void ringing();
+    void malformedChangesNothing_data();
+    void malformedChangesNothing();
+    void stateSurvivesRestart();
+    void unusableStateFile_data();
+    void unusableStateFile();
+    void busNameTaken();
+    void help();
+
+private:
+    bool startDaemon(const QStringList &args = {});
+    QDBusReply<uint> add(const Event &e) { return m_daemon->asyncCall("add_event", e.dbus_output("test")); }
+    QDBusReply<uint> replace(const Event &e, uint old)
+    {
+        return m_daemon->asyncCall("replace_event", e.dbus_output("test"), old);
+    }
+    Cookies cookies(const QVariantMap &criteria = {}, QDBusError *error = nullptr);
+    QVariantMap attributes(uint cookie, QDBusError *error = nullptr);
+    Triggers triggers() const;
+    int runKalendd(const QStringList &args, QByteArray *out, QByteArray *err);
+
+    TestBus m_bus;
+    std::unique_ptr<TestKalendd> m_kalendd;
+    std::unique_ptr<Interface> m_daemon;
+    std::unique_ptr<ContextProperty> m_trigger;
+};
+
+void TestKalenddService::initTestCase()
+{
+    REQUIRE_FAKE_CLOCK();
+    QVERIFY(m_bus.start());
+    m_daemon.reset(new Interface);
+}
+
+void TestKalenddService::init()
+{
+    QVERIFY(FakeClock::set(kStart));
+    m_trigger.reset(new ContextProperty(QStringLiteral("Alarm.Trigger")));
+    m_trigger->subscribe();
+}
+
+void TestKalenddService::cleanup()
+{
+    m_kalendd.reset();
+    m_trigger.reset();
+}
+
+bool TestKalenddService::startDaemon(const QStringList &args)
+{
+    m_kalendd.reset(new TestKalendd(args));
+    // The daemon shares the test's fixed wall clock.
+    return m_kalendd->start(true);
+}
+
+Cookies TestKalenddService::cookies(const QVariantMap &criteria, QDBusError *error)
+{
+    QDBusReply<QVariantList> reply = m_daemon->asyncCall("query", QVariant(criteria));
+    if (error)
+        *error = reply.error();
+    Cookies result;
+    for (const QVariant &v : reply.value()) {
+        if (v.userType() != QMetaType::UInt)
+            qWarning("cookie of type %s", v.typeName());
+        result.append(v.toUInt());
+    }
+    return result;
+}
+
+QVariantMap TestKalenddService::attributes(uint cookie, QDBusError *error)
+{
+    QDBusReply<QVariantMap> reply = m_daemon->asyncCall("query_attributes", cookie);
+    if (error)
+        *error = reply.error();
+    return reply.value();
+}
+
+// The published map with its values read as the clock reads them; a key
+// whose value does not convert shows as 0.
+Triggers TestKalenddService::triggers() const
+{
+    Triggers out;
+    const QVariantMap map = m_trigger->value().toMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        bool ok = false;
+        const quint64 value = it.value().toULongLong(&ok);
+        out.insert(it.key(), ok ? value : 0);
+    }
+    return out;
+}
+
+int TestKalenddService::runKalendd(const QStringList &args, QByteArray *out, QByteArray *err)
+{
+    QProcess process;
+    process.setProcessEnvironment(TestBus::childEnvironment(true));
+    process.start(TestKalendd::binary(), args);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    *out = process.readAllStandardOutput();
+    *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void TestKalenddService::addAndReadBack()
+{
+    QVERIFY(startDaemon());
+    const Event alarm = clockAlarm("Wake up", 7, 30);
+    QDBusReply<uint> first = add(alarm);
+    QVERIFY2(first.isValid(), qPrintable(first.error().message()));
+    QCOMPARE(first.value(), 1u);
+    QDBusReply<uint> second = add(withAttributes({{"APPLICATION", "calendar"}, {"TITLE", "Dentist"}}, 0));
+    QCOMPARE(second.value(), 2u);
+
+    QDBusError error;
+    const QVariantMap read = attributes(1, &error);
+    QVERIFY2(!error.isValid(), qPrintable(error.message()));
+    QVariantMap expected;
+    const QMap<QString, QString> sent = alarm.attributes();
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        expected.insert(it.key(), it.value());
+    expected.insert("STATE", "WAITING");
+    QCOMPARE(read, expected);
+    for (const QVariant &value : read)
+        QCOMPARE(value.userType(), int(QMetaType::QString));
+
+    QCOMPARE(attributes(2).value("TITLE").toString(), QStringLiteral("Dentist"));
+    QCOMPARE(attributes(2).value("STATE").toString(), QStringLiteral("WAITING"));
+
+    attributes(3, &error);
+    QCOMPARE(error.name(), QStringLiteral("org.dravo.kalend.Error.UnknownCookie"));
+}
+
+void TestKalenddService::query_data()
+{
+    QTest::addColumn<QVariantMap>("criteria");
+    QTest::addColumn<Cookies>("expected");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("no criteria: all") << QVariantMap() << Cookies{1, 2, 3} << QString();
+    QTest::addRow("the clock's") << QVariantMap{{"APPLICATION", "clock"}} << Cookies{1, 2} << QString();
+    QTest::addRow("every criterion must hold") << QVariantMap{{"APPLICATION", "clock"}, {"enabled", "1"}}
+                                               << Cookies{1} << QString();
+    QTest::addRow("a number matches its text") << QVariantMap{{"enabled", 0}} << Cookies{2} << QString();
+    QTest::addRow("the daemon's state") << QVariantMap{{"STATE", "WAITING"}} << Cookies{1, 2, 3} << QString();
+    QTest::addRow("case matters") << QVariantMap{{"APPLICATION", "Clock"}} << Cookies{} << QString();
+    QTest::addRow("absent attribute") << QVariantMap{{"enabled", ""}} << Cookies{} << QString();
+    QTest::addRow("no such value") << QVariantMap{{"APPLICATION", "nothing"}} << Cookies{} << QString();
+    QTest::addRow("a list is no criterion") << QVariantMap{{"APPLICATION", QStringList{"clock"}}} << Cookies{}
+                                            << kInvalid;
+}
+
+void TestKalenddService::query()
+{
+    QFETCH(QVariantMap, criteria);
+    QFETCH(Cookies, expected);
+    QFETCH(QString, error);
+
+    QVERIFY(startDaemon());
+    QCOMPARE(add(clockAlarm("On", 7, 30)).value(), 1u);
+    Event off = clockAlarm("Off", 8, 0);
+    off.setAttribute("enabled", "0");
+    QCOMPARE(add(off).value(), 2u);
+    QCOMPARE(add(withAttributes({{"APPLICATION", "calendar"}})).value(), 3u);
+
+    QDBusError failure;
+    QCOMPARE(cookies(criteria, &failure), expected);
+    QCOMPARE(failure.name(), error);
+}
+
+void TestKalenddService::replaceAndCancel()
+{
+    QVERIFY(startDaemon());
+    const uint first = add(clockAlarm("First", 7, 30)).value();
+    QDBusReply<uint> replaced = replace(clockAlarm("Second", 6, 15, {1, 2, 3, 4, 5}), first);
+    QVERIFY2(replaced.isValid(), qPrintable(replaced.error().message()));
+    const uint second = replaced.value();
+    QVERIFY(second > first);
+    QCOMPARE(cookies(), Cookies{second});
+    QCOMPARE(attributes(second).value("TITLE").toString(), QStringLiteral("Second"));
+    QDBusError error;
+    attributes(first, &error);
+    QCOMPARE(error.name(), QStringLiteral("org.dravo.kalend.Error.UnknownCookie"));
+
+    // Replacing what is not there is an error and changes nothing.
+    replaced = replace(clockAlarm("Third", 9, 0), first);
+    QCOMPARE(replaced.error().name(), QStringLiteral("org.dravo.kalend.Error.UnknownCookie"));
+    QCOMPARE(cookies(), Cookies{second});
+
+    QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", second);
+    QVERIFY(cancelled.isValid());
+    QVERIFY(cancelled.value());
+    QCOMPARE(cookies(), Cookies{});
+    cancelled = m_daemon->asyncCall("cancel", second);
+    QVERIFY2(cancelled.isValid(), "cancel of an unknown cookie is no error");
+    QVERIFY(!cancelled.value());
+    cancelled = m_daemon->asyncCall("cancel", 4294967295u);
+    QVERIFY(cancelled.isValid());
+    QVERIFY(!cancelled.value());
+
+    // Cookies are never given out twice.
+    QCOMPARE(add(clockAlarm("Fourth", 7, 0)).value(), second + 1);
+}
+
+void TestKalenddService::triggerMap()
+{
+    QVERIFY(startDaemon());
+    QTRY_VERIFY(m_trigger->value().isValid());
+    QCOMPARE(triggers(), Triggers());
+
+    // 07:30 has passed at 08:00: tomorrow.
+    QCOMPARE(add(clockAlarm("Morning", 7, 30)).value(), 1u);
+    Triggers expected{{"1", ns("2026-03-05T07:30:00+02:00")}};
+    QTRY_COMPARE(triggers(), expected);
+    QVERIFY(m_trigger->value().toMap().value("1").canConvert<qulonglong>());
+
+    // Ticker 0: stored and waiting, but without a trigger.
+    Event dormant = clockAlarm("Off", 9, 0);
+    dormant = withAttributes(dormant.attributes(), 0);
+    QCOMPARE(add(dormant).value(), 2u);
+    QCOMPARE(attributes(2).value("STATE").toString(), QStringLiteral("WAITING"));
+
+    // A weekly alarm on Monday and Friday, and an absolute ticker.
+    QCOMPARE(add(clockAlarm("Weekly", 6, 45, {1, 5})).value(), 3u);
+    QCOMPARE(add(withAttributes({{"TITLE", "Ticker"}}, long(kStart.toSecsSinceEpoch() + 3600))).value(), 4u);
+    expected.insert("3", ns("2026-03-06T06:45:00+02:00"));
+    expected.insert("4", ns(kStart.addSecs(3600)));
+    QTRY_COMPARE(triggers(), expected);
+
+    QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", 1u);
+    QVERIFY(cancelled.value());
+    expected.remove("1");
+    QTRY_COMPARE(triggers(), expected);
+
+    const uint five = replace(withAttributes({{"TITLE", "Later"}}, long(kStart.toSecsSinceEpoch() + 7200)), 4).value();
+    QCOMPARE(five, 5u);
+    expected.remove("4");
+    expected.insert("5", ns(kStart.addSecs(7200)));
+    QTRY_COMPARE(triggers(), expected);
+
+    // Switching the dormant one on is a replacement too.
+    QCOMPARE(replace(clockAlarm("On again", 9, 0), 2).value(), 6u);
+    expected.insert("6", ns("2026-03-04T09:00:00+02:00"));
+    QTRY_COMPARE(triggers(), expected);
+}
+
+void TestKalenddService::ringing_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<EventPtr>("event");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<quint64>("next"); // 0: no trigger left
+
+    const QDateTime before0801(QDate(2026, 3, 4), QTime(8, 0, 58));
+    const long ticker = long(kStart.toSecsSinceEpoch() + 2);
+    auto make = [](std::function<void(Event &)> build) {
+        EventPtr e(new Event);
+        build(*e);
+        return e;
+    };
+
+    QTest::addRow("ticker only") << kStart << make([&](Event &e) { e.setTicker(ticker); }) << "SERVED" << quint64(0);
+    QTest::addRow("single-shot: the pattern does not go on") << kStart << make([&](Event &e) {
+        e.setTicker(ticker);
+        addPattern(e, 9, 0);
+        e.setSingleShotFlag();
+    }) << "SERVED" << quint64(0);
+    QTest::addRow("ticker, then the pattern") << kStart << make([&](Event &e) {
+        e.setTicker(ticker);
+        addPattern(e, 9, 0);
+    }) << "WAITING" << ns("2026-03-04T09:00:00+02:00");
+    QTest::addRow("clock one-shot") << before0801
+                                    << EventPtr(new Event(clockAlarm("One-shot", 8, 1))) << "SERVED" << quint64(0);
+    QTest::addRow("clock recurring") << before0801
+                                     << EventPtr(new Event(clockAlarm("Weekdays", 8, 1, {1, 2, 3, 4, 5})))
+                                     << "WAITING" << ns("2026-03-05T08:01:00+02:00");
+}
+
+// Each event is due about two seconds after it is added; the wall clock
+// is moved past that so that the daemon's timer finds it due.
+void TestKalenddService::ringing()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(EventPtr, event);
+    QFETCH(QString, state);
+    QFETCH(quint64, next);
+
+    QVERIFY(FakeClock::set(start));
+    QVERIFY(startDaemon());
+    QDBusReply<uint> cookie = add(*event);
+    QVERIFY2(cookie.isValid(), qPrintable(cookie.error().message()));
+    const QString key = QString::number(cookie.value());
+    const quint64 due = ns(start.addSecs(2));
+    QTRY_COMPARE(triggers(), (Triggers{{key, due}}));
+
+    QVERIFY(FakeClock::set(start.addSecs(3)));
+    const Triggers after = next ? Triggers{{key, next}} : Triggers{};
+    QTRY_COMPARE_WITH_TIMEOUT(triggers(), after, 10000);
+    QCOMPARE(attributes(cookie.value()).value("STATE").toString(), state);
+    QCOMPARE(cookies(), Cookies{cookie.value()});
+}
+
+void TestKalenddService::malformedChangesNothing_data()
+{
+    QTest::addColumn<QVariant>("form");
+
+    const QVariantMap good = clockAlarm("Good", 7, 30).dbus_output("test").toMap();
+    QVariantMap badHour = good;
+    QVariantList recurrences = badHour.value("recurrences").toList();
+    QVariantMap r = recurrences.value(0).toMap();
+    r.insert("hours", QVariantList{24});
+    recurrences[0] = r;
+    badHour.insert("recurrences", recurrences);
+    QTest::addRow("hour 24") << QVariant(badHour);
+
+    Event e = clockAlarm("Bad minute", 7, 30);
+    e.addRecurrence()->addMinute(60);
+    QTest::addRow("minute 60 from the builder") << e.dbus_output("test");
+    e = clockAlarm("Bad weekday", 7, 30, {1, 8});
+    QTest::addRow("weekday 8") << e.dbus_output("test");
+    e = clockAlarm("Bad ticker", 7, 30);
+    e.setTicker(-1);
+    QTest::addRow("negative ticker") << e.dbus_output("test");
+
+    QVariantMap f = good;
+    f.insert("flags", QStringLiteral("alarm"));
+    QTest::addRow("flags as a text") << QVariant(f);
+    f = good;
+    f.insert("recurrences", QStringList{"07:30"});
+    QTest::addRow("recurrences as texts") << QVariant(f);
+    f = good;
+    f.insert("attributes", QVariantMap{{"TITLE", 5}});
+    QTest::addRow("attribute not a text") << QVariant(f);
+    f = good;
+    f.remove("buttons");
+    QTest::addRow("buttons missing") << QVariant(f);
+    QTest::addRow("empty map") << QVariant(QVariantMap());
+}
+
+void TestKalenddService::malformedChangesNothing()
+{
+    QFETCH(QVariant, form);
+
+    QVERIFY(startDaemon());
+    QCOMPARE(add(clockAlarm("Kept", 7, 30)).value(), 1u);
+    const Triggers published{{"1", ns("2026-03-05T07:30:00+02:00")}};
+    QTRY_COMPARE(triggers(), published);
+    const QVariantMap kept = attributes(1);
+
+    QDBusReply<uint> added = m_daemon->asyncCall("add_event", form);
+    QCOMPARE(added.error().name(), kInvalid);
+    QVERIFY(!added.error().message().isEmpty());
+    QDBusReply<uint> replaced = m_daemon->asyncCall("replace_event", form, 1u);
+    QCOMPARE(replaced.error().name(), kInvalid);
+
+    QCOMPARE(cookies(), Cookies{1});
+    QCOMPARE(attributes(1), kept);
+    // The refused requests used up no cookie, and nothing was published.
+    QCOMPARE(add(clockAlarm("Next", 9, 0)).value(), 2u);
+    QTRY_COMPARE(triggers().size(), 2);
+    QCOMPARE(triggers().value("1"), published.value("1"));
+}
+
+void TestKalenddService::stateSurvivesRestart()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("kalendd.json");
+    const QStringList args{"--state", path};
+
+    QVERIFY(startDaemon(args));
+    QCOMPARE(add(clockAlarm("Morning", 7, 30)).value(), 1u);
+    Event dormant = withAttributes({{"APPLICATION", "clock"}, {"enabled", "0"}}, 0);
+    QCOMPARE(add(dormant).value(), 2u);
+    QCOMPARE(add(clockAlarm("Gone", 9, 0)).value(), 3u);
+    QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", 3u);
+    QVERIFY(cancelled.value());
+    const QVariantMap morning = attributes(1);
+    const QVariantMap off = attributes(2);
+    m_kalendd.reset();
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QJsonDocument::fromJson(file.readAll()).isObject());
+
+    QVERIFY(startDaemon(args));
+    QCOMPARE(cookies(), (Cookies{1, 2}));
+    QCOMPARE(attributes(1), morning);
+    QCOMPARE(attributes(2), off);
+    QTRY_COMPARE(triggers(), (Triggers{{"1", ns("2026-03-05T07:30:00+02:00")}}));
+    // Cookie 3 was given out before the restart: it stays used.
+    QCOMPARE(add(clockAlarm("After", 10, 0)).value(), 4u);
+}
+
+void TestKalenddService::unusableStateFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: the path is a folder
+
+    QVariantMap event = clockAlarm("Broken", 7, 30).dbus_output("test").toMap();
+    QVariantList recurrences = event.value("recurrences").toList();
+    QVariantMap r = recurrences.value(0).toMap();
+    r.insert("hours", QVariantList{99});
+    recurrences[0] = r;
+    event.insert("recurrences", recurrences);
+    QJsonObject entry{{"cookie", 1}, {"state", "WAITING"}, {"ticker_rung", false},
+                      {"event", QJsonValue::fromVariant(event)}};
+    QJsonObject root{{"format", 1}, {"next_cookie", 2}, {"events", QJsonArray{entry}}};
+
+    QTest::addRow("not JSON") << QByteArray("events: none\n");
+    QTest::addRow("empty") << QByteArray("");
+    QTest::addRow("cut short") << QJsonDocument(root).toJson().left(40);
+    QTest::addRow("not an object") << QByteArray("[1, 2]");
+    QTest::addRow("events not a list") << QByteArray(R"({"format": 1, "next_cookie": 1, "events": {}})");
+    QTest::addRow("unknown format") << QByteArray(R"({"format": 2, "next_cookie": 1, "events": []})");
+    QTest::addRow("malformed event") << QJsonDocument(root).toJson();
+    root.insert("next_cookie", 1);
+    QTest::addRow("cookie not below the next one") << QJsonDocument(root).toJson();
+    QTest::addRow("a folder") << QByteArray();
+}
+
+void TestKalenddService::unusableStateFile()
+{
+    QFETCH(QByteArray, content);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kalendd.json");
+    if (content.isNull()) {
+        QVERIFY(QDir(dir.path()).mkdir("kalendd.json"));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+
+    QByteArray out, err;
+    const int code = runKalendd({"--state", path}, &out, &err);
+    QVERIFY2(code > 0, err.constData());
+    QVERIFY2(err.contains(("kalendd: cannot use the state file \"" + path + "\"").toUtf8()), err.constData());
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
+
+    if (content.isNull()) {
+        QVERIFY(QFileInfo(path).isDir());
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"kalendd.json"});
+}
+
+void TestKalenddService::busNameTaken()
+{
+    QVERIFY(startDaemon());
+    QCOMPARE(add(clockAlarm("Still here", 7, 30)).value(), 1u);
+    QByteArray out, err;
+    QCOMPARE(runKalendd({}, &out, &err), 1);
+    QVERIFY2(err.contains("kalendd: the bus name org.dravo.kalend is already taken"), err.constData());
+    QCOMPARE(cookies(), Cookies{1});
+}
+
+void TestKalenddService::help()
+{
+    QByteArray out, err;
+    QCOMPARE(runKalendd({"--help"}, &out, &err), 0);
+    QVERIFY2(out.contains("--state <file>"), out.constData());
+    QVERIFY(out.contains("Alarm.Trigger"));
+}
+
+QTEST_GUILESS_MAIN(TestKalenddService)
+#include "tst_kalendd.moc"

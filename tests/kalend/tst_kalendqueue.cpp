@@ -1,0 +1,323 @@
+// The daemon's event queue in process, with the wall clock fixed: triggers
+// after clock and zone changes, the one timer, ringing, refused changes and
+// the state file.
+
+#include "eventqueue.h"
+#include "fakeclock.h"
+#include "kalendevent.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <climits>
+#include <ctime>
+
+using Dravo::Kalend::Event;
+using Dravo::Kalend::EventQueue;
+using Dravo::Kalend::QueueError;
+using Dravo::Kalend::Recurrence;
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 3, 4), QTime(8, 0)); // a Wednesday, local time
+
+void setZone(const char *zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+qint64 now()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+quint64 ns(const char *iso)
+{
+    return quint64(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toSecsSinceEpoch()) * 1000000000ULL;
+}
+
+quint64 ns(qint64 secs)
+{
+    return quint64(secs) * 1000000000ULL;
+}
+
+QVariant daily(int hour, int minute, bool singleShot = false)
+{
+    Event e;
+    e.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
+    Recurrence *r = e.addRecurrence();
+    r->addHour(hour);
+    r->addMinute(minute);
+    r->everyDayOfWeek();
+    r->everyDayOfMonth();
+    r->everyMonth();
+    r->setFillingGapsFlag();
+    if (singleShot)
+        e.setSingleShotFlag();
+    return e.dbus_output("test");
+}
+
+QVariant ticker(qint64 at)
+{
+    Event e;
+    e.setTicker(long(at));
+    return e.dbus_output("test");
+}
+
+QMap<QString, quint64> triggers(const EventQueue &queue)
+{
+    QMap<QString, quint64> out;
+    const QVariantMap map = queue.triggerMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out.insert(it.key(), it.value().toULongLong());
+    return out;
+}
+
+quint32 add(EventQueue &queue, const QVariant &form)
+{
+    quint32 cookie = 0;
+    QueueError error;
+    if (!queue.add(form, &cookie, &error))
+        qWarning("add failed: %s", qPrintable(error.message));
+    return cookie;
+}
+
+} // namespace
+
+class TestEventQueue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void triggersFollowClockAndZone();
+    void oneTimerForTheEarliest();
+    void ringsWhenTheWallClockSaysSo();
+    void refusedChangesChangeNothing();
+    void stateFileKeepsEverything();
+};
+
+void TestEventQueue::init()
+{
+    REQUIRE_FAKE_CLOCK();
+    setZone("Europe/Helsinki");
+    QVERIFY(FakeClock::set(kStart));
+    QCOMPARE(QDateTime::currentDateTime(), kStart);
+}
+
+void TestEventQueue::cleanup()
+{
+    setZone("Europe/Helsinki");
+}
+
+void TestEventQueue::triggersFollowClockAndZone()
+{
+    EventQueue queue;
+    QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
+    queue.start();
+    QCOMPARE(published.count(), 1);
+    QVERIFY(published.takeFirst().at(0).toMap().isEmpty());
+
+    QCOMPARE(add(queue, daily(7, 30, true)), 1u);
+    const qint64 far = now() + 30 * 86400;
+    QCOMPARE(add(queue, ticker(far)), 2u);
+    QCOMPARE(add(queue, ticker(0)), 3u);
+    QCOMPARE(published.count(), 3);
+    const QMap<QString, quint64> expected = {{"1", ns("2026-03-05T07:30:00+02:00")}, {"2", ns(far)}};
+    QCOMPARE(triggers(queue), expected);
+    QCOMPARE(published.last().at(0).toMap(), queue.triggerMap());
+
+    // The clock jumps two days ahead: the pattern is worked out afresh, the
+    // absolute ticker stays where it was.
+    QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 6), QTime(9, 0))));
+    queue.onTimeOrSettingsChanged();
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns("2026-03-07T07:30:00+02:00")}, {"2", ns(far)}}));
+    QCOMPARE(published.count(), 4);
+
+    // A new zone: 07:30 now means 07:30 in Tokyo (09:00 in Helsinki is
+    // already 16:00 there).
+    setZone("Asia/Tokyo");
+    queue.onTimeOrSettingsChanged();
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns("2026-03-07T07:30:00+09:00")}, {"2", ns(far)}}));
+
+    // Back home and back in time: today's 07:30 is ahead again.
+    setZone("Europe/Helsinki");
+    QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 4), QTime(6, 0))));
+    queue.onTimeOrSettingsChanged();
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns("2026-03-04T07:30:00+02:00")}, {"2", ns(far)}}));
+}
+
+void TestEventQueue::oneTimerForTheEarliest()
+{
+    EventQueue queue;
+    queue.start();
+    QCOMPARE(queue.armedInterval(), -1);
+    QueueError error;
+
+    const quint32 ten = add(queue, ticker(now() + 10));
+    QCOMPARE(queue.armedInterval(), 10000);
+    const quint32 five = add(queue, ticker(now() + 5));
+    QCOMPARE(queue.armedInterval(), 5000);
+    add(queue, ticker(0));
+    QCOMPARE(queue.armedInterval(), 5000);
+    QVERIFY(queue.cancel(five, &error));
+    QCOMPARE(queue.armedInterval(), 10000);
+
+    // Sixty days do not fit the timer: it waits as long as it can and
+    // looks again then.
+    const quint32 far = add(queue, ticker(now() + 60 * 86400));
+    QCOMPARE(queue.armedInterval(), 10000);
+    QVERIFY(queue.cancel(ten, &error));
+    QCOMPARE(queue.armedInterval(), INT_MAX);
+    QVERIFY(queue.cancel(far, &error));
+    QCOMPARE(queue.armedInterval(), -1);
+
+    // A ticker already past is due at once.
+    add(queue, ticker(now() - 3600));
+    QCOMPARE(queue.armedInterval(), 0);
+}
+
+void TestEventQueue::ringsWhenTheWallClockSaysSo()
+{
+    EventQueue queue;
+    queue.start();
+    const qint64 due = now() + 1;
+    const quint32 single = add(queue, ticker(due));
+    Event repeating;
+    repeating.setTicker(long(due));
+    Recurrence *r = repeating.addRecurrence();
+    r->addHour(9);
+    r->addMinute(0);
+    r->everyDayOfWeek();
+    r->everyDayOfMonth();
+    r->everyMonth();
+    const quint32 recurring = add(queue, repeating.dbus_output("test"));
+    QCOMPARE(queue.armedInterval(), 1000);
+
+    // The timer runs on its own clock; while the wall clock has not reached
+    // the trigger, an expiry only re-arms.
+    QTest::qWait(1500);
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns(due)}, {"2", ns(due)}}));
+    QCOMPARE(queue.armedInterval(), 1000);
+
+    QTest::ignoreMessage(QtInfoMsg, "kalendd: event 1 rang");
+    QTest::ignoreMessage(QtInfoMsg, "kalendd: event 2 rang");
+    QVERIFY(FakeClock::setSecsSinceEpoch(due + 1));
+    QTRY_COMPARE_WITH_TIMEOUT(triggers(queue).size(), 1, 5000);
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"2", ns("2026-03-04T09:00:00+02:00")}}));
+
+    QVariantMap attributes;
+    QueueError error;
+    QVERIFY(queue.attributes(single, &attributes, &error));
+    QCOMPARE(attributes.value("STATE").toString(), QStringLiteral("SERVED"));
+    QVERIFY(queue.attributes(recurring, &attributes, &error));
+    QCOMPARE(attributes.value("STATE").toString(), QStringLiteral("WAITING"));
+    QVERIFY(queue.events().value(recurring).tickerRung);
+    QCOMPARE(queue.armedInterval(), int((QDateTime(QDate(2026, 3, 4), QTime(9, 0)).toSecsSinceEpoch() - now()) * 1000));
+}
+
+void TestEventQueue::refusedChangesChangeNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("later/state.json");
+
+    EventQueue queue;
+    QString loadError;
+    QVERIFY2(queue.useStateFile(path, &loadError), qPrintable(loadError));
+    queue.start();
+    QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
+
+    // The folder does not exist: the change cannot be kept, so it is refused.
+    quint32 cookie = 0;
+    QueueError error;
+    QVERIFY(!queue.add(daily(7, 30), &cookie, &error));
+    QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.StateNotSaved"));
+    QVERIFY2(error.message.contains(path), qPrintable(error.message));
+    QVERIFY(queue.events().isEmpty());
+    QCOMPARE(published.count(), 0);
+
+    QVERIFY(QDir(dir.path()).mkdir("later"));
+    QVERIFY(queue.add(daily(7, 30), &cookie, &error));
+    QCOMPARE(cookie, 1u);
+    QCOMPARE(published.count(), 1);
+
+    Event broken;
+    broken.addRecurrence()->addMinute(61);
+    QVERIFY(!queue.add(broken.dbus_output("test"), &cookie, &error));
+    QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.InvalidArgument"));
+    QVERIFY2(error.message.startsWith("Malformed event: ") && error.message.contains("61"), qPrintable(error.message));
+    QVERIFY(!queue.replace(broken.dbus_output("test"), 1, &cookie, &error));
+    QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.InvalidArgument"));
+    QVERIFY(!queue.replace(daily(8, 0), 7, &cookie, &error));
+    QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.UnknownCookie"));
+
+    QueueError none;
+    QVERIFY(!queue.cancel(7, &none));
+    QVERIFY(none.name.isEmpty());
+
+    QCOMPARE(queue.events().keys(), QList<quint32>{1});
+    QCOMPARE(published.count(), 1);
+    QVERIFY(queue.add(daily(7, 45), &cookie, &error));
+    QCOMPARE(cookie, 2u);
+}
+
+void TestEventQueue::stateFileKeepsEverything()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("state.json");
+    QString loadError;
+    const qint64 due = now() + 1;
+    {
+        EventQueue queue;
+        QVERIFY(queue.useStateFile(path, &loadError));
+        queue.start();
+        add(queue, daily(7, 30, true));           // 1 waits
+        add(queue, ticker(due));                  // 2 rings and is served
+        Event both;
+        both.setTicker(long(due));
+        both.setAttribute("TITLE", "Ticker and pattern");
+        Recurrence *r = both.addRecurrence();
+        r->addHour(21);
+        r->addMinute(15);
+        r->everyDayOfWeek();
+        r->everyDayOfMonth();
+        r->addMonth(3);
+        both.addButton()->setSnooze(300);
+        both.setTimeoutSnooze(300);
+        both.setMaximalTimeoutSnoozeCounter(3);
+        add(queue, both.dbus_output("test"));     // 3 rings, its ticker is used up
+        QueueError error;
+        add(queue, ticker(0));                    // 4 is cancelled
+        QVERIFY(queue.cancel(4, &error));
+
+        QTest::ignoreMessage(QtInfoMsg, "kalendd: event 2 rang");
+        QTest::ignoreMessage(QtInfoMsg, "kalendd: event 3 rang");
+        QVERIFY(FakeClock::setSecsSinceEpoch(due));
+        QTRY_COMPARE_WITH_TIMEOUT(triggers(queue).size(), 2, 5000);
+
+        EventQueue reloaded;
+        QVERIFY2(reloaded.useStateFile(path, &loadError), qPrintable(loadError));
+        QCOMPARE(reloaded.events().keys(), queue.events().keys());
+        for (quint32 cookie : queue.events().keys()) {
+            const auto &a = queue.events()[cookie];
+            const auto &b = reloaded.events()[cookie];
+            QVERIFY(a.event == b.event);
+            QCOMPARE(b.state, a.state);
+            QCOMPARE(b.tickerRung, a.tickerRung);
+        }
+        QCOMPARE(reloaded.events()[2].state, QStringLiteral("SERVED"));
+        QVERIFY(reloaded.events()[3].tickerRung);
+        reloaded.start();
+        QCOMPARE(reloaded.triggerMap(), queue.triggerMap());
+        // Cookies go on from where they were, past the cancelled one.
+        QCOMPARE(add(reloaded, ticker(0)), 5u);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestEventQueue)
+#include "tst_kalendqueue.moc"
