@@ -19,10 +19,9 @@
 namespace {
 
 // The process default: the locale whose catalogues qtTrId goes through.
-// The name outlives the object, so that a locale made after the default
-// has gone still starts from it.
+// When it is destroyed there is no default any more, and new locales start
+// from the system's settings again.
 const VLocale *defaultLocale = nullptr;
-QString defaultLocaleName;
 
 QString fromUnicode(const icu::UnicodeString &text)
 {
@@ -186,10 +185,8 @@ void VLocale::setName(const QString &localeName)
     d->name = name;
 
     const bool isDefault = defaultLocale == this;
-    if (isDefault) {
+    if (isDefault)
         d->uninstall();
-        defaultLocaleName = name;
-    }
     QList<QTranslator *> old = d->translators;
     d->translators.clear();
     for (const QString &catalog : qAsConst(d->catalogs))
@@ -280,15 +277,12 @@ void VLocale::setDefault(const VLocale &locale)
     if (defaultLocale)
         defaultLocale->d->uninstall();
     defaultLocale = &locale;
-    defaultLocaleName = locale.name();
     locale.d->install();
 }
 
 QString VLocale::defaultName()
 {
-    if (!defaultLocaleName.isEmpty())
-        return defaultLocaleName;
-    return systemLocaleName();
+    return defaultLocale ? defaultLocale->name() : systemLocaleName();
 }
 
 QString VLocale::formatDateTime(const QDateTime &dateTime, DateType dateType, TimeType timeType,

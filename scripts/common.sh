@@ -1,0 +1,46 @@
+# Shared by test.sh and demo.sh: the Debian packages the project needs and
+# the build. Sourced, not run.
+
+ROOT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-build}"
+case "$BUILD_DIR" in
+    /*) ;;
+    *) BUILD_DIR="$ROOT_DIR/$BUILD_DIR" ;;
+esac
+
+REQUIRED_PACKAGES=(
+    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev
+    dbus-daemon fonts-dejavu-core faketime xvfb
+    cmake g++ make pkg-config
+)
+
+say() { printf '%s\n' "$*"; }
+
+# Installs what is missing when we are root; otherwise names it and stops.
+ensure_packages() {
+    if ! command -v dpkg >/dev/null 2>&1; then
+        say "This needs a Debian 12 machine (dpkg not found). Packages: ${REQUIRED_PACKAGES[*]}" >&2
+        exit 1
+    fi
+    local missing=() package
+    for package in "${REQUIRED_PACKAGES[@]}"; do
+        dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+    done
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        say "Missing Debian packages: ${missing[*]}" >&2
+        say "Install them as root with:" >&2
+        say "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    say "Installing missing Debian packages: ${missing[*]}"
+    # Without --no-install-recommends apt pulls in hundreds of MB of services.
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+    cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$BUILD_DIR" -j"$(nproc)"
+}

@@ -1,0 +1,340 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vlocale.h>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// What a slot connected to settingsChanged() sees at the moment of the signal.
+struct Observation
+{
+    QString name;
+    QString title;
+};
+
+} // namespace
+
+class VLocaleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void formatDateTime_data();
+    void formatDateTime();
+    void formatDateTimeICU_data();
+    void formatDateTimeICU();
+    void invalidDateTimeFormatsToNothing();
+
+    void catalogueLookup_data();
+    void catalogueLookup();
+    void languageOnlyName();
+    void newDefaultReplacesOldCatalogues();
+    void laterLocaleStartsFromDefault();
+
+    void settingsChange_data();
+    void settingsChange();
+    void settingsFileInFolderMadeLater();
+    void settingsNameFromEnvironment_data();
+    void settingsNameFromEnvironment();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void VLocaleTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Never the settings of the user running the tests.
+    qputenv("VELMORA_LOCALE_FILE", m_dir.filePath(QStringLiteral("locale.conf")).toUtf8());
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("locale.conf")), "[locale]\nname=en_US\n"));
+    QCOMPARE(VLocale::catalogueDirectory(), QStringLiteral(TEST_TRANSLATIONS_DIR));
+    QVERIFY(QFile::exists(QDir(VLocale::catalogueDirectory()).filePath(QStringLiteral("clock_fi.qm"))));
+}
+
+void VLocaleTest::formatDateTime_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDateTime>("dateTime");
+    QTest::addColumn<int>("dateType");
+    QTest::addColumn<int>("timeType");
+    QTest::addColumn<QString>("expected");
+
+    const QDateTime morning(QDate(2026, 3, 5), QTime(7, 30), Qt::LocalTime);
+    const QDateTime afterMidnight(QDate(2026, 3, 6), QTime(0, 30), Qt::LocalTime);
+    const QDateTime evening(QDate(2026, 11, 21), QTime(19, 5), Qt::LocalTime);
+    const QString nnbsp(QChar(0x202f));
+
+    QTest::addRow("en_US date") << "en_US" << morning << 2 << 0 << "Mar 5, 2026";
+    QTest::addRow("en_US time") << "en_US" << morning << 0 << 1 << "7:30" + nnbsp + "AM";
+    QTest::addRow("en_US time after midnight") << "en_US" << afterMidnight << 0 << 1 << "12:30" + nnbsp + "AM";
+    QTest::addRow("en_US evening") << "en_US" << evening << 0 << 1 << "7:05" + nnbsp + "PM";
+    QTest::addRow("en_US date and time") << "en_US" << evening << 2 << 1 << "Nov 21, 2026, 7:05" + nnbsp + "PM";
+    QTest::addRow("fi_FI date") << "fi_FI" << morning << 2 << 0 << "5.3.2026";
+    QTest::addRow("fi_FI time") << "fi_FI" << morning << 0 << 1 << "7.30";
+    QTest::addRow("fi_FI time after midnight") << "fi_FI" << afterMidnight << 0 << 1 << "0.30";
+    QTest::addRow("fi_FI evening") << "fi_FI" << evening << 0 << 1 << "19.05";
+    QTest::addRow("fi_FI date and time") << "fi_FI" << evening << 2 << 1 << "21.11.2026 klo 19.05";
+    // An instant given in UTC is shown in the process's zone (TZ).
+    QTest::addRow("fi_FI time from UTC") << "fi_FI"
+                                         << QDateTime(QDate(2026, 3, 5), QTime(5, 30), Qt::UTC) << 0 << 1 << "7.30";
+    QTest::addRow("en_US date from UTC across midnight")
+        << "en_US" << QDateTime(QDate(2026, 3, 4), QTime(23, 30), Qt::UTC) << 2 << 0 << "Mar 5, 2026";
+    QTest::addRow("neither part") << "en_US" << morning << 0 << 0 << QString();
+}
+
+void VLocaleTest::formatDateTime()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDateTime, dateTime);
+    QFETCH(int, dateType);
+    QFETCH(int, timeType);
+    QFETCH(QString, expected);
+
+    const VLocale vlocale(locale);
+    QCOMPARE(vlocale.name(), locale);
+    QCOMPARE(vlocale.formatDateTime(dateTime, VLocale::DateType(dateType), VLocale::TimeType(timeType),
+                                    VLocale::CalendarType(0)),
+             expected);
+}
+
+void VLocaleTest::formatDateTimeICU_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("24 h") << "en_US" << "HH:mm" << "07:30";
+    QTest::addRow("12 h") << "en_US" << "h:mm a" << "7:30 AM";
+    QTest::addRow("weekday en") << "en_US" << "EEEE d MMMM" << "Thursday 5 March";
+    QTest::addRow("weekday fi") << "fi_FI" << "cccc d.M." << "torstai 5.3.";
+    QTest::addRow("quoted text") << "en_US" << "'at' HH:mm" << "at 07:30";
+}
+
+void VLocaleTest::formatDateTimeICU()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+
+    const VLocale vlocale(locale);
+    QCOMPARE(vlocale.formatDateTimeICU(QDateTime(QDate(2026, 3, 5), QTime(7, 30)), pattern), expected);
+}
+
+void VLocaleTest::invalidDateTimeFormatsToNothing()
+{
+    const VLocale vlocale(QStringLiteral("en_US"));
+    QCOMPARE(vlocale.formatDateTime(QDateTime(), VLocale::DateMedium, VLocale::TimeShort), QString());
+    QCOMPARE(vlocale.formatDateTimeICU(QDateTime(), QStringLiteral("HH:mm")), QString());
+}
+
+void VLocaleTest::catalogueLookup_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("three");
+
+    QTest::addRow("en_US") << "en_US" << "Alarms" << "about 1 day" << "about 3 days";
+    QTest::addRow("fi_FI") << "fi_FI" << "Herätykset" << "noin 1 päivä" << "noin 3 päivää";
+    // No catalogue for the language: lookups give the bare IDs.
+    QTest::addRow("de_DE") << "de_DE" << "qtn_cloc_status_menu_alarms" << "qtn_cloc_about_days"
+                           << "qtn_cloc_about_days";
+}
+
+void VLocaleTest::catalogueLookup()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, one);
+    QFETCH(QString, three);
+
+    VLocale vlocale(locale);
+    vlocale.installTrCatalog(QStringLiteral("clock"));
+    QCOMPARE(vlocale.trCatalogs(), QStringList{QStringLiteral("clock")});
+    VLocale::setDefault(vlocale);
+    QCOMPARE(VLocale::defaultName(), locale);
+    QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), title);
+    QCOMPARE(qtTrId("qtn_cloc_about_days", 1), one);
+    QCOMPARE(qtTrId("qtn_cloc_about_days", 3), three);
+}
+
+void VLocaleTest::languageOnlyName()
+{
+    // "fi" finds clock_fi.qm straight away; "fi_AX" falls back to it.
+    for (const QString &name : {QStringLiteral("fi"), QStringLiteral("fi_AX")}) {
+        VLocale vlocale(name);
+        vlocale.installTrCatalog(QStringLiteral("clock"));
+        VLocale::setDefault(vlocale);
+        QCOMPARE(qtTrId("qtn_cloc_statusm_noalarms", -1), QStringLiteral("Ei herätyksiä"));
+    }
+}
+
+void VLocaleTest::newDefaultReplacesOldCatalogues()
+{
+    VLocale finnish(QStringLiteral("fi_FI"));
+    finnish.installTrCatalog(QStringLiteral("clock"));
+    VLocale::setDefault(finnish);
+    QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), QStringLiteral("Herätykset"));
+
+    {
+        // A default without the catalogue: the Finnish one must be gone too.
+        VLocale bare(QStringLiteral("en_US"));
+        VLocale::setDefault(bare);
+        QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), QStringLiteral("qtn_cloc_status_menu_alarms"));
+        // A catalogue added to the default counts at once.
+        bare.installTrCatalog(QStringLiteral("clock"));
+        QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), QStringLiteral("Alarms"));
+        bare.setName(QStringLiteral("fi_FI"));
+        QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), QStringLiteral("Herätykset"));
+        bare.removeTrCatalog(QStringLiteral("clock"));
+        QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), QStringLiteral("qtn_cloc_status_menu_alarms"));
+    }
+    // The default is gone with its catalogues; nothing dangles.
+    QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), QStringLiteral("qtn_cloc_status_menu_alarms"));
+}
+
+void VLocaleTest::laterLocaleStartsFromDefault()
+{
+    VLocale finnish(QStringLiteral("fi_FI"));
+    VLocale::setDefault(finnish);
+    const VLocale later;
+    QCOMPARE(later.name(), QStringLiteral("fi_FI"));
+}
+
+void VLocaleTest::settingsChange_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addRow("written in place") << "write";
+    QTest::addRow("replaced by rename") << "rename";
+    QTest::addRow("removed and written anew") << "recreate";
+}
+
+void VLocaleTest::settingsChange()
+{
+    QFETCH(QString, how);
+    const QString path = VLocale::settingsFilePath();
+    QVERIFY(writeFile(path, "[locale]\nname=en_US\n"));
+
+    auto write = [&](const QByteArray &content) {
+        if (how == QLatin1String("rename")) {
+            QSaveFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+        }
+        if (how == QLatin1String("recreate") && !QFile::remove(path))
+            return false;
+        return writeFile(path, content);
+    };
+
+    VLocale vlocale;
+    QCOMPARE(vlocale.name(), QStringLiteral("en_US"));
+    vlocale.connectSettings();
+    vlocale.installTrCatalog(QStringLiteral("clock"));
+    VLocale::setDefault(vlocale);
+    QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), QStringLiteral("Alarms"));
+
+    QList<Observation> seen;
+    connect(&vlocale, &VLocale::settingsChanged, this, [&]() {
+        seen << Observation{vlocale.name(), qtTrId("qtn_cloc_status_menu_alarms", -1)};
+    });
+    QSignalSpy spy(&vlocale, &VLocale::settingsChanged);
+
+    // Other keys, or the same name again, are no change of the locale; the
+    // signal that follows must come from the real change alone.
+    QVERIFY(write("[locale]\nname=en_US\n[other]\nname=de_DE\n"));
+    QVERIFY(write("[locale]\nname=fi_FI\n"));
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.at(0).name, QStringLiteral("fi_FI"));
+    QCOMPARE(seen.at(0).title, QStringLiteral("Herätykset"));
+    QCOMPARE(VLocale::defaultName(), QStringLiteral("fi_FI"));
+
+    // A bare "name=" line works as well, and the watch survives the first change.
+    QVERIFY(write("name=en_US\n"));
+    QVERIFY(spy.wait(10000));
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(1).name, QStringLiteral("en_US"));
+    QCOMPARE(seen.at(1).title, QStringLiteral("Alarms"));
+
+    // Formatting follows the new name too.
+    QCOMPARE(vlocale.formatDateTime(QDateTime(QDate(2026, 3, 5), QTime(7, 30)), VLocale::DateMedium,
+                                    VLocale::TimeNone),
+             QStringLiteral("Mar 5, 2026"));
+}
+
+void VLocaleTest::settingsFileInFolderMadeLater()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("config/velmoratouch"));
+    const QString path = folder + QStringLiteral("/locale.conf");
+    const QByteArray saved = qgetenv("VELMORA_LOCALE_FILE");
+    qputenv("VELMORA_LOCALE_FILE", path.toUtf8());
+
+    VLocale vlocale(QStringLiteral("en_US"));
+    vlocale.connectSettings();
+    QSignalSpy spy(&vlocale, &VLocale::settingsChanged);
+    // Each level appears separately, the way a settings tool would make it.
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("config")));
+    QVERIFY(QDir(root.filePath(QStringLiteral("config"))).mkdir(QStringLiteral("velmoratouch")));
+    QVERIFY(writeFile(path, "[locale]\nname=fi_FI\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
+    QCOMPARE(vlocale.name(), QStringLiteral("fi_FI"));
+
+    qputenv("VELMORA_LOCALE_FILE", saved);
+}
+
+void VLocaleTest::settingsNameFromEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("file wins") << QByteArray("[locale]\nname=fi_FI\n") << QByteArray("en_GB.UTF-8") << "fi_FI";
+    QTest::addRow("file with encoding") << QByteArray("[locale]\nname=fi_FI.UTF-8\n") << QByteArray() << "fi_FI";
+    QTest::addRow("no file: LANG") << QByteArray() << QByteArray("en_GB.UTF-8@euro") << "en_GB";
+    QTest::addRow("file without name: LANG") << QByteArray("[locale]\n") << QByteArray("fi_FI.UTF-8") << "fi_FI";
+    QTest::addRow("C locale") << QByteArray() << QByteArray("C.UTF-8") << "en_US";
+    QTest::addRow("nothing") << QByteArray() << QByteArray() << "en_US";
+}
+
+void VLocaleTest::settingsNameFromEnvironment()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("locale.conf"));
+    if (!file.isEmpty())
+        QVERIFY(writeFile(path, file));
+    const QByteArray savedFile = qgetenv("VELMORA_LOCALE_FILE");
+    const QByteArray savedLang = qgetenv("LANG");
+    qputenv("VELMORA_LOCALE_FILE", path.toUtf8());
+    if (lang.isEmpty())
+        qunsetenv("LANG");
+    else
+        qputenv("LANG", lang);
+
+    const QString name = VLocale::systemLocaleName();
+
+    qputenv("VELMORA_LOCALE_FILE", savedFile);
+    qputenv("LANG", savedLang);
+    QCOMPARE(name, expected);
+}
+
+QTEST_GUILESS_MAIN(VLocaleTest)
+#include "tst_vlocale.moc"
