@@ -53,6 +53,11 @@ void TestBus::stop()
 {
     if (m_pid > 0) {
         ::kill(pid_t(m_pid), SIGTERM);
+        // The daemon is not our child: wait for it to go before its folder
+        // is removed, so that nothing is left behind.
+        QDeadlineTimer deadline(3000);
+        while (::kill(pid_t(m_pid), 0) == 0 && !deadline.hasExpired())
+            QThread::msleep(5);
         m_pid = 0;
     }
 }
