@@ -1,0 +1,354 @@
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <testbus.h>
+
+namespace {
+
+const QString noAlarmsLine = QStringLiteral(
+    "item title=\"Alarms\" subtitle=\"No alarms set\" icon=\"icon-m-status-menu-alarm-mute\"");
+const QString noAlarmsFinnishLine = QStringLiteral(
+    "item title=\"Alarms\" subtitle=\"Ei herätyksiä\" icon=\"icon-m-status-menu-alarm-mute\"");
+
+QString fakeItemLine(int taps)
+{
+    return QStringLiteral("item title=\"Fake item\" subtitle=\"taps: %1\" icon=\"icon-m-status-menu-alarm\"")
+        .arg(taps);
+}
+
+bool writeLocale(const QString &path, const QByteArray &name)
+{
+    QSaveFile file(path);
+    const QByteArray content = "[locale]\nname=" + name + '\n';
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+}
+
+// One run of statusmenu-host, read line by line.
+class Host
+{
+public:
+    explicit Host(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+    {
+        m_process.setProcessEnvironment(env);
+    }
+    ~Host()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool start(const QStringList &arguments)
+    {
+        m_process.start(testBinary(QStringLiteral("statusmenu-host")), arguments);
+        return m_process.waitForStarted(10000);
+    }
+
+    // The next line on stdout; empty when none came before the guard ran out.
+    QString nextLine()
+    {
+        QDeadlineTimer guard(20000);
+        while (!m_process.canReadLine()) {
+            if (guard.hasExpired() || !m_process.waitForReadyRead(int(guard.remainingTime())))
+                return QString();
+        }
+        return QString::fromUtf8(m_process.readLine()).chopped(1);
+    }
+
+    void send(const QByteArray &command) { m_process.write(command + '\n'); }
+    void closeInput() { m_process.closeWriteChannel(); }
+
+    bool finish(int &exitCode)
+    {
+        if (!m_process.waitForFinished(20000))
+            return false;
+        exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        return true;
+    }
+
+    QString remainingOutput() { return QString::fromUtf8(m_process.readAllStandardOutput()); }
+    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+private:
+    QProcess m_process;
+};
+
+// The error lines of the host, without Qt's own warnings about the machine.
+QStringList hostErrors(const QString &stderrText)
+{
+    QStringList lines;
+    for (const QString &line : stderrText.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.startsWith(QLatin1String("statusmenu-host:")))
+            lines << line;
+    return lines;
+}
+
+} // namespace
+
+class StatusMenuHostTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void showsTheAlarmItem();
+    void followsTheLocale();
+    void pluginSearch_data();
+    void pluginSearch();
+    void badPlugin_data();
+    void badPlugin();
+    void screenshot();
+    void screenshotByCommand();
+    void unwritableScreenshot();
+    void tapClosesTheMenu();
+    void exitAfter();
+
+private:
+    QProcessEnvironment environment() const;
+
+    TestBus m_bus;
+    QTemporaryDir m_dir;
+    QString m_localeFile;
+};
+
+void StatusMenuHostTest::initTestCase()
+{
+    // The item asks the session bus for alarms: a private bus with no daemon.
+    QVERIFY(m_bus.start());
+    QVERIFY(m_dir.isValid());
+    m_localeFile = m_dir.filePath(QStringLiteral("locale.conf"));
+}
+
+void StatusMenuHostTest::init()
+{
+    QVERIFY(writeLocale(m_localeFile, "en_US"));
+}
+
+QProcessEnvironment StatusMenuHostTest::environment() const
+{
+    QProcessEnvironment env = TestBus::childEnvironment();
+    env.insert(QStringLiteral("VELMORA_LOCALE_FILE"), m_localeFile);
+    env.remove(QStringLiteral("STATUSMENU_PLUGIN"));
+    return env;
+}
+
+void StatusMenuHostTest::showsTheAlarmItem()
+{
+    Host host(environment());
+    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
+                        QStringLiteral("--commands")}));
+    QCOMPARE(host.nextLine(), noAlarmsLine);
+    host.send("print");
+    QCOMPARE(host.nextLine(), noAlarmsLine);
+    host.send("quit");
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 0);
+    QCOMPARE(host.remainingOutput(), QString());
+    QCOMPARE(hostErrors(host.errors()), QStringList());
+}
+
+void StatusMenuHostTest::followsTheLocale()
+{
+    Host host(environment());
+    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
+                        QStringLiteral("--commands")}));
+    QCOMPARE(host.nextLine(), noAlarmsLine);
+    QVERIFY(writeLocale(m_localeFile, "fi_FI"));
+    QCOMPARE(host.nextLine(), noAlarmsFinnishLine);
+    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QCOMPARE(host.nextLine(), noAlarmsLine);
+    // End of input ends the host.
+    host.closeInput();
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 0);
+}
+
+void StatusMenuHostTest::pluginSearch_data()
+{
+    QTest::addColumn<QString>("fromEnvironment");
+    QTest::addColumn<QString>("fromArgument");
+    QTest::addColumn<QString>("expected");
+
+    const QString fake = QStringLiteral(FAKE_PLUGIN_ITEM);
+    const QString real = QStringLiteral(TEST_PLUGIN_PATH);
+    QTest::addRow("build tree by default") << QString() << QString() << noAlarmsLine;
+    QTest::addRow("environment") << fake << QString() << fakeItemLine(0);
+    QTest::addRow("argument over environment") << fake << real << noAlarmsLine;
+    QTest::addRow("argument") << QString() << fake << fakeItemLine(0);
+}
+
+void StatusMenuHostTest::pluginSearch()
+{
+    QFETCH(QString, fromEnvironment);
+    QFETCH(QString, fromArgument);
+    QFETCH(QString, expected);
+
+    QProcessEnvironment env = environment();
+    if (!fromEnvironment.isEmpty())
+        env.insert(QStringLiteral("STATUSMENU_PLUGIN"), fromEnvironment);
+    QStringList arguments{QStringLiteral("--print"), QStringLiteral("--commands")};
+    if (!fromArgument.isEmpty())
+        arguments << QStringLiteral("--plugin=") + fromArgument;
+    Host host(env);
+    QVERIFY(host.start(arguments));
+    QCOMPARE(host.nextLine(), expected);
+    host.closeInput();
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 0);
+}
+
+void StatusMenuHostTest::badPlugin_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    const QString missing = m_dir.filePath(QStringLiteral("libnothing.so"));
+    QTest::addRow("missing file") << missing
+                                  << "statusmenu-host: cannot load plug-in " + missing + ": The shared library was not found.";
+    const QString notPlugin = QStringLiteral(VELMORATOUCH_LIBRARY);
+    QTest::addRow("library without plug-in")
+        << notPlugin << "statusmenu-host: cannot load plug-in " + notPlugin + ": Failed to extract plugin meta data from '"
+                            + notPlugin + "'";
+    const QString other = QStringLiteral(FAKE_PLUGIN_OTHER);
+    QTest::addRow("other interface")
+        << other << "statusmenu-host: plug-in " + other
+                        + " does not implement com.velmora.core.VStatusIndicatorMenuExtensionInterface/1.0";
+    const QString noInit = QStringLiteral(FAKE_PLUGIN_NOINIT);
+    QTest::addRow("initialize fails") << noInit << "statusmenu-host: plug-in " + noInit + " failed to initialize";
+}
+
+void StatusMenuHostTest::badPlugin()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+
+    Host host(environment());
+    QVERIFY(host.start({QStringLiteral("--plugin"), path, QStringLiteral("--print")}));
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 2);
+    QCOMPARE(host.remainingOutput(), QString());
+    QCOMPARE(hostErrors(host.errors()), QStringList{message});
+}
+
+void StatusMenuHostTest::screenshot()
+{
+    const QString file = m_dir.filePath(QStringLiteral("menu.png"));
+    QFile::remove(file);
+    Host host(environment());
+    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
+                        file}));
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 0);
+    QCOMPARE(host.remainingOutput(), "screenshot " + file + '\n');
+
+    QVERIFY(QFileInfo(file).size() > 0);
+    QImage image(file);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.width(), 480);
+    QVERIFY(image.height() >= 96);
+
+    // The item is there: its dark panel, the icon drawn at the left and the
+    // title in light text to the right of it.
+    const int background = qGray(image.pixel(470, 12));
+    QVERIFY2(background < 80, qPrintable(QString::number(background)));
+    int iconPixels = 0;
+    for (int y = 8; y < 104; ++y)
+        for (int x = 8; x < 88; ++x)
+            if (qGray(image.pixel(x, y)) > 100)
+                ++iconPixels;
+    QVERIFY2(iconPixels > 200, qPrintable(QString::number(iconPixels)));
+    int textPixels = 0;
+    for (int y = 8; y < 104; ++y)
+        for (int x = 96; x < 400; ++x)
+            if (qGray(image.pixel(x, y)) > 200)
+                ++textPixels;
+    QVERIFY2(textPixels > 100, qPrintable(QString::number(textPixels)));
+}
+
+void StatusMenuHostTest::screenshotByCommand()
+{
+    const QString first = m_dir.filePath(QStringLiteral("first.png"));
+    const QString second = m_dir.filePath(QStringLiteral("second.png"));
+    Host host(environment());
+    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
+                        first, QStringLiteral("--commands")}));
+    // --commands keeps the host running after the first picture.
+    QCOMPARE(host.nextLine(), "screenshot " + first);
+    host.send("screenshot " + second.toUtf8());
+    QCOMPARE(host.nextLine(), "screenshot " + second);
+    host.send("quit");
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 0);
+    const QImage a(first);
+    const QImage b(second);
+    QVERIFY(!a.isNull());
+    QCOMPARE(b, a);
+}
+
+void StatusMenuHostTest::unwritableScreenshot()
+{
+    const QString file = m_dir.filePath(QStringLiteral("no/such/folder/menu.png"));
+    Host host(environment());
+    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
+                        file}));
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 1);
+    QCOMPARE(hostErrors(host.errors()), QStringList{"statusmenu-host: cannot write screenshot " + file});
+}
+
+void StatusMenuHostTest::tapClosesTheMenu()
+{
+    Host host(environment());
+    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN_ITEM), QStringLiteral("--print"),
+                        QStringLiteral("--tap"), QStringLiteral("--commands")}));
+    QCOMPARE(host.nextLine(), fakeItemLine(0));
+    QCOMPARE(host.nextLine(), fakeItemLine(1));
+    QCOMPARE(host.nextLine(), QStringLiteral("menu closed"));
+    // The host goes on; the menu can be opened and tapped again.
+    host.send("show");
+    host.send("tap");
+    QCOMPARE(host.nextLine(), fakeItemLine(2));
+    QCOMPARE(host.nextLine(), QStringLiteral("menu closed"));
+    host.send("bogus");
+    host.send("quit");
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 0);
+    QCOMPARE(hostErrors(host.errors()),
+             QStringList{"statusmenu-host: unknown command \"bogus\" (tap, screenshot FILE, print, show, quit)"});
+}
+
+void StatusMenuHostTest::exitAfter()
+{
+    Host host(environment());
+    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
+                        QStringLiteral("--exit-after"), QStringLiteral("50")}));
+    QCOMPARE(host.nextLine(), noAlarmsLine);
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 0);
+
+    Host wrong(environment());
+    QVERIFY(wrong.start({QStringLiteral("--exit-after"), QStringLiteral("soon")}));
+    QVERIFY(wrong.finish(code));
+    QCOMPARE(code, 2);
+    QCOMPARE(hostErrors(wrong.errors()),
+             QStringList{QStringLiteral("statusmenu-host: --exit-after wants a number of milliseconds")});
+}
+
+QTEST_GUILESS_MAIN(StatusMenuHostTest)
+#include "tst_statusmenuhost.moc"
