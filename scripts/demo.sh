@@ -83,7 +83,7 @@ run_menu() {
             explain_commands
             say "  (for example: screenshot $BUILD_DIR/demo-menu-fi.png after switching)"
         else
-            say "Stop it with Ctrl-C."
+            if [ -n "${DEMO_SECONDS:-}" ]; then say "It stops after ${DEMO_SECONDS} s."; else say "Stop it with Ctrl-C."; fi
         fi
         say ""
         QT_QPA_PLATFORM=offscreen "$host" "${args[@]}" --stay --screenshot "$png"
