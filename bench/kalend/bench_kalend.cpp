@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <ctime>
+#include <memory>
 #include <vector>
 
 using Dravo::Kalend::Event;
@@ -62,10 +63,21 @@ class BenchKalend : public QObject
 {
     Q_OBJECT
 private slots:
+    // QtTest runs a benchmark function more than once, so the bus and the
+    // daemon are set up here, once.
     void initTestCase()
     {
         qputenv("TZ", "Europe/Helsinki");
         tzset();
+        QVERIFY(m_bus.start());
+        m_kalendd.reset(new TestKalendd);
+        QVERIFY(m_kalendd->start());
+    }
+
+    void cleanupTestCase()
+    {
+        m_kalendd.reset();
+        m_bus.stop();
     }
 
     void nextTriggerOfManyEvents()
@@ -98,10 +110,6 @@ private slots:
 
     void addAndReadAttributesOverTheBus()
     {
-        TestBus bus;
-        QVERIFY(bus.start());
-        TestKalendd kalendd;
-        QVERIFY(kalendd.start());
         Dravo::Kalend::Interface daemon;
         const QVariant form = makeEvent(1).dbus_output("bench");
         QBENCHMARK {
@@ -111,6 +119,10 @@ private slots:
                 QFAIL(qPrintable(attributes.error().message()));
         }
     }
+
+private:
+    TestBus m_bus;
+    std::unique_ptr<TestKalendd> m_kalendd;
 };
 
 QTEST_GUILESS_MAIN(BenchKalend)

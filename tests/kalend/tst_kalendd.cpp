@@ -6,6 +6,7 @@
 #include "fakeclock.h"
 #include "kalendevent.h"
 #include "kalendinterface.h"
+#include "kalendtestpatterns.h"
 #include "testbus.h"
 
 #include <QDBusConnection>
@@ -46,20 +47,6 @@ quint64 ns(const QDateTime &t)
     return quint64(t.toSecsSinceEpoch()) * 1000000000ULL;
 }
 
-void addPattern(Event &e, int hour, int minute, const QList<int> &weekdays = {})
-{
-    Recurrence *r = e.addRecurrence();
-    r->addHour(hour);
-    r->addMinute(minute);
-    if (weekdays.isEmpty())
-        r->everyDayOfWeek();
-    for (int day : weekdays)
-        r->addDayOfWeek(day);
-    r->everyDayOfMonth();
-    r->everyMonth();
-    r->setFillingGapsFlag();
-}
-
 // An enabled clock alarm as the clock sends it.
 Event clockAlarm(const QString &title, int hour, int minute, const QList<int> &weekdays = {})
 {
@@ -70,7 +57,7 @@ Event clockAlarm(const QString &title, int hour, int minute, const QList<int> &w
     e.setAttribute("sound", "/usr/share/sounds/alarm.wav");
     e.setAttribute("snooze", "10");
     e.setAttribute("alarmtime", QTime(hour, minute).toString("hh:mm"));
-    addPattern(e, hour, minute, weekdays);
+    addDailyPattern(e, hour, minute, weekdays);
     if (weekdays.isEmpty())
         e.setSingleShotFlag();
     e.setAlarmFlag();
@@ -167,11 +154,8 @@ Cookies TestKalenddService::cookies(const QVariantMap &criteria, QDBusError *err
     if (error)
         *error = reply.error();
     Cookies result;
-    for (const QVariant &v : reply.value()) {
-        if (v.userType() != QMetaType::UInt)
-            qWarning("cookie of type %s", v.typeName());
+    for (const QVariant &v : reply.value())
         result.append(v.toUInt());
-    }
     return result;
 }
 
@@ -233,6 +217,12 @@ void TestKalenddService::addAndReadBack()
     QCOMPARE(read, expected);
     for (const QVariant &value : read)
         QCOMPARE(value.userType(), int(QMetaType::QString));
+
+    // Cookies come back as unsigned 32-bit numbers inside the variants.
+    QDBusReply<QVariantList> all = m_daemon->asyncCall("query", QVariant(QVariantMap()));
+    QCOMPARE(all.value().size(), 2);
+    for (const QVariant &cookie : all.value())
+        QCOMPARE(cookie.userType(), int(QMetaType::UInt));
 
     QCOMPARE(attributes(2).value("TITLE").toString(), QStringLiteral("Dentist"));
     QCOMPARE(attributes(2).value("STATE").toString(), QStringLiteral("WAITING"));
@@ -372,12 +362,12 @@ void TestKalenddService::ringing_data()
     QTest::addRow("ticker only") << kStart << make([&](Event &e) { e.setTicker(ticker); }) << "SERVED" << quint64(0);
     QTest::addRow("single-shot: the pattern does not go on") << kStart << make([&](Event &e) {
         e.setTicker(ticker);
-        addPattern(e, 9, 0);
+        addDailyPattern(e, 9, 0);
         e.setSingleShotFlag();
     }) << "SERVED" << quint64(0);
     QTest::addRow("ticker, then the pattern") << kStart << make([&](Event &e) {
         e.setTicker(ticker);
-        addPattern(e, 9, 0);
+        addDailyPattern(e, 9, 0);
     }) << "WAITING" << ns("2026-03-04T09:00:00+02:00");
     QTest::addRow("clock one-shot") << before0801
                                     << EventPtr(new Event(clockAlarm("One-shot", 8, 1))) << "SERVED" << quint64(0);

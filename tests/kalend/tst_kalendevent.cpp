@@ -3,6 +3,7 @@
 
 #include "kalendevent.h"
 #include "kalendinterface.h"
+#include "kalendtestpatterns.h"
 #include "testbus.h"
 
 #include <QDBusArgument>
@@ -37,13 +38,7 @@ void clockOneShot(Event &e)
     e.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Wake up"));
     e.setAttribute(QStringLiteral("enabled"), QStringLiteral("1"));
     e.setAttribute(QStringLiteral("snooze"), QStringLiteral("10"));
-    Recurrence *r = e.addRecurrence();
-    r->addHour(7);
-    r->addMinute(30);
-    r->everyDayOfWeek();
-    r->everyDayOfMonth();
-    r->everyMonth();
-    r->setFillingGapsFlag();
+    addDailyPattern(e, 7, 30);
     e.setSingleShotFlag();
     e.setKeepAliveFlag();
     e.setBootFlag();
@@ -84,6 +79,16 @@ QVariant formVariant(const EventPtr &e)
 {
     return e->dbus_output("test");
 }
+
+QVariantMap goodForm()
+{
+    Event valid;
+    clockOneShot(valid);
+    return formOf(valid);
+}
+
+const QStringList firstRecurrence = {"recurrences", "0"};
+const QStringList firstButton = {"buttons", "0"};
 
 // Edits one nested map of a bus form, given by a path of keys and indexes.
 QVariantMap edited(QVariantMap form, const QStringList &path, const std::function<void(QVariantMap &)> &edit)
@@ -149,8 +154,26 @@ private slots:
     void interfaceBinding();
 
 private:
+    QDBusMessage echoed(const QVariant &form);
+
     TestBus m_bus;
 };
+
+// Sends the form from the session connection to an echo service on a
+// second connection of the same bus, and hands back the answer.
+QDBusMessage TestKalendEvent::echoed(const QVariant &form)
+{
+    EchoService echo;
+    QDBusConnection server = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("echo-server"));
+    if (!server.registerObject("/echo", &echo, QDBusConnection::ExportAllSlots))
+        return QDBusMessage::createError(QStringLiteral("test.NotRegistered"), server.lastError().message());
+    QDBusMessage call = QDBusMessage::createMethodCall(server.baseService(), "/echo", "org.dravo.kalend.test.Echo", "echo");
+    call << form;
+    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui);
+    server.unregisterObject("/echo");
+    QDBusConnection::disconnectFromBus(QStringLiteral("echo-server"));
+    return answer;
+}
 
 void TestKalendEvent::initTestCase()
 {
@@ -259,11 +282,7 @@ void TestKalendEvent::malformed_data()
     QTest::addColumn<QVariant>("form");
     QTest::addColumn<QString>("reason");
 
-    Event valid;
-    clockOneShot(valid);
-    const QVariantMap good = formOf(valid);
-    const QStringList firstRecurrence = {"recurrences", "0"};
-    const QStringList firstButton = {"buttons", "0"};
+    const QVariantMap good = goodForm();
     auto with = [](const QVariantMap &form, const QString &key, const QVariant &value) {
         QVariantMap f = form;
         f.insert(key, value);
@@ -360,17 +379,7 @@ void TestKalendEvent::throughTheBus()
 {
     QFETCH(EventPtr, event);
 
-    EchoService echo;
-    QDBusConnection server = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("echo-server"));
-    QVERIFY(server.isConnected());
-    QVERIFY(server.registerObject("/echo", &echo, QDBusConnection::ExportAllSlots));
-
-    QDBusMessage call = QDBusMessage::createMethodCall(server.baseService(), "/echo", "org.dravo.kalend.test.Echo", "echo");
-    call << event->dbus_output("test");
-    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui);
-    server.unregisterObject("/echo");
-    QDBusConnection::disconnectFromBus(QStringLiteral("echo-server"));
-
+    const QDBusMessage answer = echoed(event->dbus_output("test"));
     QCOMPARE(answer.type(), QDBusMessage::ReplyMessage);
     QCOMPARE(answer.signature(), QStringLiteral("a{sv}"));
     QVERIFY(answer.arguments().value(0).userType() == qMetaTypeId<QDBusArgument>());
@@ -385,10 +394,7 @@ void TestKalendEvent::malformedThroughTheBus_data()
     QTest::addColumn<QVariant>("form");
     QTest::addColumn<QString>("reason");
 
-    Event valid;
-    clockOneShot(valid);
-    const QVariantMap good = formOf(valid);
-    const QStringList firstRecurrence = {"recurrences", "0"};
+    const QVariantMap good = goodForm();
     // Containers of another element type arrive with another signature.
     QTest::addRow("hours as a list of texts")
         << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.insert("hours", QStringList{"7"}); }))
@@ -407,15 +413,7 @@ void TestKalendEvent::malformedThroughTheBus()
     QFETCH(QVariant, form);
     QFETCH(QString, reason);
 
-    EchoService echo;
-    QDBusConnection server = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("echo-server"));
-    QVERIFY(server.registerObject("/echo", &echo, QDBusConnection::ExportAllSlots));
-    QDBusMessage call = QDBusMessage::createMethodCall(server.baseService(), "/echo", "org.dravo.kalend.test.Echo", "echo");
-    call << form;
-    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui);
-    server.unregisterObject("/echo");
-    QDBusConnection::disconnectFromBus(QStringLiteral("echo-server"));
-
+    const QDBusMessage answer = echoed(form);
     QCOMPARE(answer.type(), QDBusMessage::ErrorMessage);
     QCOMPARE(answer.errorName(), QStringLiteral("org.dravo.kalend.test.Refused"));
     QVERIFY2(answer.errorMessage().contains(reason), qPrintable(answer.errorMessage()));

@@ -5,6 +5,7 @@
 #include "eventqueue.h"
 #include "fakeclock.h"
 #include "kalendevent.h"
+#include "kalendtestpatterns.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -48,13 +49,7 @@ QVariant daily(int hour, int minute, bool singleShot = false)
 {
     Event e;
     e.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
-    Recurrence *r = e.addRecurrence();
-    r->addHour(hour);
-    r->addMinute(minute);
-    r->everyDayOfWeek();
-    r->everyDayOfMonth();
-    r->everyMonth();
-    r->setFillingGapsFlag();
+    addDailyPattern(e, hour, minute);
     if (singleShot)
         e.setSingleShotFlag();
     return e.dbus_output("test");
@@ -189,12 +184,7 @@ void TestEventQueue::ringsWhenTheWallClockSaysSo()
     const quint32 single = add(queue, ticker(due));
     Event repeating;
     repeating.setTicker(long(due));
-    Recurrence *r = repeating.addRecurrence();
-    r->addHour(9);
-    r->addMinute(0);
-    r->everyDayOfWeek();
-    r->everyDayOfMonth();
-    r->everyMonth();
+    addDailyPattern(repeating, 9, 0);
     const quint32 recurring = add(queue, repeating.dbus_output("test"));
     QCOMPARE(queue.armedInterval(), 1000);
 

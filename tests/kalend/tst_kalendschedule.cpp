@@ -3,6 +3,7 @@
 // 04:00 -> 03:00).
 
 #include "kalendevent.h"
+#include "kalendtestpatterns.h"
 #include "schedule.h"
 
 #include <QDateTime>
@@ -188,14 +189,6 @@ void TestKalendSchedule::nextTrigger_data()
         build(*e);
         return e;
     };
-    auto daily = [](Event &e, int hour, int minute) {
-        Recurrence *r = e.addRecurrence();
-        r->addHour(hour);
-        r->addMinute(minute);
-        r->everyDayOfWeek();
-        r->everyDayOfMonth();
-        r->everyMonth();
-    };
 
     QTest::addRow("nothing: never") << make([](Event &) {}) << false << Schedule::Never;
     QTest::addRow("ticker") << make([&](Event &e) { e.setTicker(now + 90); }) << false << now + 90;
@@ -205,23 +198,23 @@ void TestKalendSchedule::nextTrigger_data()
                                                     << Schedule::Never;
     QTest::addRow("ticker 0 keeps a pattern dormant") << make([&](Event &e) {
         e.setTicker(0);
-        daily(e, 9, 0);
+        addDailyPattern(e, 9, 0);
     }) << false << Schedule::Never;
     QTest::addRow("earliest of two patterns") << make([&](Event &e) {
-        daily(e, 21, 0);
-        daily(e, 9, 0);
+        addDailyPattern(e, 21, 0);
+        addDailyPattern(e, 9, 0);
     }) << false << at("2026-03-04T09:00:00+02:00");
     QTest::addRow("ticker before the pattern") << make([&](Event &e) {
         e.setTicker(now + 60);
-        daily(e, 9, 0);
+        addDailyPattern(e, 9, 0);
     }) << false << now + 60;
     QTest::addRow("pattern before the ticker") << make([&](Event &e) {
         e.setTicker(now + 7200);
-        daily(e, 9, 0);
+        addDailyPattern(e, 9, 0);
     }) << false << at("2026-03-04T09:00:00+02:00");
     QTest::addRow("ticker rung: the pattern goes on") << make([&](Event &e) {
         e.setTicker(now - 60);
-        daily(e, 9, 0);
+        addDailyPattern(e, 9, 0);
     }) << true << at("2026-03-04T09:00:00+02:00");
 }
 

@@ -131,25 +131,21 @@ bool EventQueue::query(const QVariantMap &criteria, QList<quint32> *cookies, Que
 
 bool EventQueue::add(const QVariant &busForm, quint32 *cookie, QueueError *error)
 {
-    StoredEvent stored;
-    if (!parse(busForm, &stored.event, error))
-        return false;
-    const EventMap before = m_events;
-    const quint32 nextBefore = m_nextCookie;
-    if (!takeCookie(cookie, error))
-        return false;
-    stored.due = Schedule::nextTrigger(stored.event, false, QDateTime::currentMSecsSinceEpoch() / 1000);
-    m_events.insert(*cookie, stored);
-    return commit(before, nextBefore, error);
+    return store(busForm, nullptr, cookie, error);
 }
 
 bool EventQueue::replace(const QVariant &busForm, quint32 oldCookie, quint32 *cookie, QueueError *error)
 {
+    return store(busForm, &oldCookie, cookie, error);
+}
+
+bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, quint32 *cookie, QueueError *error)
+{
     StoredEvent stored;
     if (!parse(busForm, &stored.event, error))
         return false;
-    if (!m_events.contains(oldCookie)) {
-        *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(oldCookie));
+    if (replaced && !m_events.contains(*replaced)) {
+        *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(*replaced));
         return false;
     }
     const EventMap before = m_events;
@@ -157,7 +153,8 @@ bool EventQueue::replace(const QVariant &busForm, quint32 oldCookie, quint32 *co
     if (!takeCookie(cookie, error))
         return false;
     stored.due = Schedule::nextTrigger(stored.event, false, QDateTime::currentMSecsSinceEpoch() / 1000);
-    m_events.remove(oldCookie);
+    if (replaced)
+        m_events.remove(*replaced);
     m_events.insert(*cookie, stored);
     return commit(before, nextBefore, error);
 }

@@ -65,6 +65,8 @@ signals:
 
 private:
     void onTimeout();
+    // Adds the event, in place of `replaced` when that is given.
+    bool store(const QVariant &busForm, const quint32 *replaced, quint32 *cookie, QueueError *error);
     void ring(quint32 cookie, StoredEvent &stored, qint64 now);
     void changed();
     bool commit(const EventMap &before, quint32 nextCookieBefore, QueueError *error);
