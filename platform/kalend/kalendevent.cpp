@@ -32,6 +32,10 @@ const char kFillingGaps[] = "filling_gaps";
 
 const char kSnooze[] = "snooze";
 
+// The last second of the year 9999: later tickers are surely mistakes, and
+// every ticker up to it survives a trip through a JSON number unchanged.
+const qint64 kLastTicker = Q_INT64_C(253402300799);
+
 const quint32 kKnownFlags = Event::SingleShot | Event::KeepAlive | Event::Boot | Event::Alarm | Event::Backup
     | Event::AlignedSnooze | Event::HideSnoozeButton1 | Event::Reminder;
 
@@ -91,37 +95,33 @@ bool readIntegerIn(const QVariantMap &map, const char *key, qint64 min, qint64 m
     return true;
 }
 
-// A map either as we built it or as QtDBus hands it over after the bus.
-bool unwrapMap(const QVariant &v, QVariantMap *out)
+// A map or list either as we built it or as QtDBus hands it over after the
+// bus, where containers inside variants stay marshalled until asked for.
+template <typename T>
+bool unwrap(const QVariant &v, const char *signature, T *out)
 {
-    if (v.userType() == QMetaType::QVariantMap) {
-        *out = v.toMap();
+    if (v.userType() == qMetaTypeId<T>()) {
+        *out = v.value<T>();
         return true;
     }
     if (v.userType() == qMetaTypeId<QDBusArgument>()) {
         const QDBusArgument arg = v.value<QDBusArgument>();
-        if (arg.currentSignature() != QLatin1String("a{sv}"))
+        if (arg.currentSignature() != QLatin1String(signature))
             return false;
-        *out = qdbus_cast<QVariantMap>(arg);
+        *out = qdbus_cast<T>(arg);
         return true;
     }
     return false;
 }
 
+bool unwrapMap(const QVariant &v, QVariantMap *out)
+{
+    return unwrap(v, "a{sv}", out);
+}
+
 bool unwrapList(const QVariant &v, QVariantList *out)
 {
-    if (v.userType() == QMetaType::QVariantList) {
-        *out = v.toList();
-        return true;
-    }
-    if (v.userType() == qMetaTypeId<QDBusArgument>()) {
-        const QDBusArgument arg = v.value<QDBusArgument>();
-        if (arg.currentSignature() != QLatin1String("av"))
-            return false;
-        *out = qdbus_cast<QVariantList>(arg);
-        return true;
-    }
-    return false;
+    return unwrap(v, "av", out);
 }
 
 bool checkKeys(const QVariantMap &map, const QStringList &required, const QStringList &optional,
@@ -425,7 +425,7 @@ bool Event::fromDBus(const QVariant &busForm, Event &out, QString *error)
 
     qint64 value = 0;
     if (form.contains(QLatin1String(kTicker))) {
-        if (!readIntegerIn(form, kTicker, 0, LONG_MAX, &value, error, where))
+        if (!readIntegerIn(form, kTicker, 0, kLastTicker, &value, error, where))
             return false;
         e.m_hasTicker = true;
         e.m_ticker = long(value);

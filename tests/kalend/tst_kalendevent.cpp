@@ -299,6 +299,8 @@ void TestKalendEvent::malformed_data()
     QTest::addRow("flags as a boolean") << with(good, "flags", true) << "\"flags\" must be an integer";
     QTest::addRow("flags with unknown bits") << with(good, "flags", 0x100u) << "unknown bits";
     QTest::addRow("ticker negative") << formVariant(make([](Event &e) { e.setTicker(-5); })) << "\"ticker\" is -5";
+    QTest::addRow("ticker after the year 9999") << with(good, "ticker", qlonglong(253402300800))
+                                                << "\"ticker\" is 253402300800, outside 0..253402300799";
     QTest::addRow("ticker fractional") << with(good, "ticker", 1.5) << "\"ticker\" must be an integer";
     QTest::addRow("attributes as a list") << with(good, "attributes", QVariantList{"a"}) << "\"attributes\" must be a map";
     QTest::addRow("attribute not a text")
