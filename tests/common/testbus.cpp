@@ -31,19 +31,32 @@ bool TestBus::start()
         return false;
     const QString socket = m_dir->filePath(QStringLiteral("bus"));
     QProcess daemon;
-    daemon.setProcessEnvironment(childEnvironment());
+    QProcessEnvironment env = childEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
+    daemon.setProcessEnvironment(env);
+    // Address and pid both on stdout: stderr may carry warnings (for
+    // example about the file-descriptor limit when run as root).
     daemon.start(QStringLiteral("dbus-daemon"),
                  {QStringLiteral("--session"), QStringLiteral("--fork"), QStringLiteral("--nopidfile"),
-                  QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=2"),
+                  QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1"),
                   QStringLiteral("--address=unix:path=") + socket});
     if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0) {
         qWarning("dbus-daemon did not start: %s", daemon.readAllStandardError().constData());
         return false;
     }
-    m_address = QString::fromUtf8(daemon.readAllStandardOutput()).trimmed();
-    m_pid = QString::fromUtf8(daemon.readAllStandardError()).trimmed().toLongLong();
-    if (m_address.isEmpty() || m_pid <= 0)
+    const QStringList lines = QString::fromUtf8(daemon.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        bool isPid = false;
+        const qint64 pid = line.trimmed().toLongLong(&isPid);
+        if (isPid)
+            m_pid = pid;
+        else if (line.contains(QLatin1Char(':')))
+            m_address = line.trimmed();
+    }
+    if (m_address.isEmpty() || m_pid <= 0) {
+        stop();
         return false;
+    }
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
     qputenv("XDG_RUNTIME_DIR", m_dir->path().toUtf8());
     return true;
