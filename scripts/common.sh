@@ -24,7 +24,8 @@ ensure_packages() {
     fi
     local missing=() package
     for package in "${REQUIRED_PACKAGES[@]}"; do
-        dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+        # A removed package whose configuration is left still answers dpkg -s.
+        dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$package")
     done
     [ "${#missing[@]}" -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
