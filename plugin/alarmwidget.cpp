@@ -1,17 +1,37 @@
 #include "alarmwidget.h"
 
 #include "alarmplugin.h"
+#include "utility.h"
 
+#include <QDBusConnection>
+#include <QDebug>
+#include <QTimer>
+
+#include <vapplicationifproxy.h>
 #include <vimagewidget.h>
 #include <vlocale.h>
+#include <vstatusindicatormenuinterface.h>
+
+#include <climits>
+#include <ctime>
+
+namespace {
+// The time form takes over when this much is left: 23 h 59 min.
+const qint64 timeFormSeconds = 86340;
+}
 
 AlarmWidget::AlarmWidget(VBasicListItem::ItemStyle style, AlarmPlugin *plugin, QGraphicsItem *parent)
     : VBasicListItem(style, parent),
       plugin(plugin),
       displayDateTime(),
       locale(new VLocale()),
+      alarmStore(),
+      nextAlarm(),
+      timeNotifier(),
       hasEnabledAlarm(false),
-      dayTimerArmed(false)
+      dayTimer(nullptr),
+      dayTimerArmed(false),
+      dayTimerShortened(false)
 {
     locale->connectSettings();
     connect(locale, SIGNAL(settingsChanged()), this, SLOT(onSettingsChanged()));
@@ -20,9 +40,21 @@ AlarmWidget::AlarmWidget(VBasicListItem::ItemStyle style, AlarmPlugin *plugin, Q
     locale->installTrCatalog(QStringLiteral("clock"));
     VLocale::setDefault(*locale);
 
-    // First refresh: no alarm is known yet.
-    hasEnabledAlarm = false;
-    onSettingsChanged();
+    connect(&timeNotifier, SIGNAL(timeOrSettingsChanged(Velmora::ZtTimeWhatChanged)),
+            this, SLOT(onTimeSettingsChanged()));
+    connect(this, SIGNAL(clicked()), this, SLOT(buttonClicked()));
+
+    Clock::Utility::getInstance()->subscribeToContextFramework();
+    connect(Clock::Utility::getInstance(), SIGNAL(valueChanged()), this, SLOT(onAlarmSettingsChanged()));
+
+    // Exists before the first refresh, which may start it.
+    dayTimer = new QTimer(this);
+    // A coarse timer may fire up to 5 % early: a day ahead that is over an
+    // hour of showing the time form too soon.
+    dayTimer->setTimerType(Qt::PreciseTimer);
+    connect(dayTimer, SIGNAL(timeout()), this, SLOT(timerCB()));
+
+    onAlarmSettingsChanged();
 
     setStyleName(QStringLiteral("CommonBasicListItemInverted"));
     setTitle(qtTrId("qtn_cloc_status_menu_alarms"));
@@ -48,4 +80,115 @@ void AlarmWidget::onSettingsChanged()
         setSubtitle(qtTrId("qtn_cloc_statusm_noalarms", -1));
         imageWidget()->setImage(QStringLiteral("icon-m-status-menu-alarm-mute"));
     }
+}
+
+void AlarmWidget::onAlarmSettingsChanged()
+{
+    if (dayTimerArmed) {
+        dayTimerArmed = false;
+        dayTimer->stop();
+    }
+
+    QList<Clock::ZtAlarmEvent> alarms;
+    alarmStore.queryAndSortAlarmCookies(alarms);
+
+    if (alarms.isEmpty()) {
+        hasEnabledAlarm = false;
+    } else {
+        nextAlarm = alarms.first();
+        if (nextAlarm.isEnabled()) {
+            hasEnabledAlarm = true;
+            findAlarmText();
+        } else {
+            // Enabled alarms sort first: none is enabled.
+            hasEnabledAlarm = false;
+        }
+    }
+
+    onSettingsChanged();
+}
+
+void AlarmWidget::findAlarmText()
+{
+    const quint64 triggerSeconds = quint64(nextAlarm.getTriggerContextPropetyValue() * 1e-9);
+    const qint64 timeLeft = qint64(triggerSeconds) - qint64(::time(nullptr));
+
+    // A trigger that has come already (the alarm is ringing, or its new
+    // trigger is not published yet) or is unknown (0): the alarm's time of
+    // day is the best answer, and there is nothing to switch later.
+    if (timeLeft <= 0) {
+        displayDateTime = QDateTime(QDate::currentDate(), nextAlarm.getAlarmTime());
+        return;
+    }
+
+    qint64 roundedLeft = timeLeft;
+    if (timeLeft % 60 != 0)
+        roundedLeft += 60 - timeLeft % 60;
+
+    const QDateTime now = QDateTime::currentDateTime();
+
+    if (roundedLeft / 86400 == 0) {
+        displayDateTime = QDateTime(QDate::currentDate(), nextAlarm.getAlarmTime());
+        return;
+    }
+
+    const QDateTime triggerTime = QDateTime::fromSecsSinceEpoch(qint64(triggerSeconds));
+    const qint64 days = now.daysTo(triggerTime);
+
+    // Past about 24.8 days the interval does not fit the timer: wait as long
+    // as it can, then look again.
+    qint64 interval = (timeLeft - timeFormSeconds) * 1000;
+    dayTimerShortened = interval > INT_MAX;
+    if (dayTimerShortened)
+        interval = INT_MAX;
+    dayTimer->start(int(interval));
+    dayTimerArmed = true;
+
+    displayDateTime = now.addDays(days);
+}
+
+void AlarmWidget::timerCB()
+{
+    dayTimerArmed = false;
+    // One switch per arming: left running, the timer would wake the host
+    // again and again until the next refresh.
+    dayTimer->stop();
+
+    if (dayTimerShortened) {
+        dayTimerShortened = false;
+        findAlarmText();
+    } else {
+        displayDateTime = QDateTime(QDate::currentDate(), nextAlarm.getAlarmTime());
+    }
+    onSettingsChanged();
+}
+
+void AlarmWidget::onTimeSettingsChanged()
+{
+    if (dayTimerArmed) {
+        dayTimerArmed = false;
+        dayTimer->stop();
+    }
+    // Without an enabled alarm there is no form to decide, and no reason to
+    // arm the day timer for a stale record.
+    if (hasEnabledAlarm)
+        findAlarmText();
+    onSettingsChanged();
+}
+
+void AlarmWidget::buttonClicked()
+{
+    const QString clockServiceName = QStringLiteral("com.tarvik.clock");
+    VApplicationIfProxy *proxy = new VApplicationIfProxy(clockServiceName, this);
+
+    if (proxy->connection().isConnected())
+        proxy->launch();
+    else
+        qWarning().noquote() << "Could not launch" << clockServiceName << "- DBus not connected?";
+
+    VStatusIndicatorMenuInterface *menu = plugin ? plugin->statusIndicatorMenuInterface() : nullptr;
+    if (menu)
+        menu->closeMenu();
+
+    delete proxy;
 }

@@ -4,8 +4,13 @@
 #include <QDateTime>
 
 #include <vbasiclistitem.h>
+#include <zttime.h>
+
+#include "ztalarm.h"
+#include "ztalarmevent.h"
 
 class AlarmPlugin;
+class QTimer;
 class VLocale;
 
 // The alarm item of the status indicator menu: a fixed title, and below it
@@ -21,15 +26,33 @@ public:
 private slots:
     // Renders subtitle and icon from the state fields, in the current locale.
     void onSettingsChanged();
+    // "Alarm.Trigger" changed: reads the alarms again.
+    void onAlarmSettingsChanged();
+    // The wall clock or the time zone changed: decides the form again.
+    void onTimeSettingsChanged();
+    // Chooses between time and date form for nextAlarm.
+    void findAlarmText();
+    // A tap: opens the clock application and closes the menu.
+    void buttonClicked();
+    // 23 h 59 min before a far alarm: switches to the time form.
+    void timerCB();
 
 private:
     friend class AlarmWidgetTest;
+    friend class AlarmRefreshTest;
 
     AlarmPlugin *plugin;
     QDateTime displayDateTime;
     VLocale *locale;
+    Clock::ZtAlarm alarmStore;
+    Clock::ZtAlarmEvent nextAlarm;
+    Velmora::ZtTime timeNotifier;
     bool hasEnabledAlarm;
+    QTimer *dayTimer;
     bool dayTimerArmed;
+    // The armed interval was cut to what the timer can hold: its expiry
+    // means "look again", not "switch".
+    bool dayTimerShortened;
 };
 
 #endif
