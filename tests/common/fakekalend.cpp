@@ -7,7 +7,7 @@
 
 #include "contextprovider.h"
 #include "kalendinterface.h"
-#include "utility.h"
+
 
 void FakeKalend::setAttributes(uint cookie, const QVariantMap &attributes)
 {
@@ -126,7 +126,7 @@ bool FakeKalendService::start()
     QMetaObject::invokeMethod(
         m_daemon,
         [this, connection, &registered] {
-            m_provider = new ContextProvider(Clock::Utility::alarmTriggerKey, connection);
+            m_provider = new ContextProvider(QStringLiteral("Alarm.Trigger"), connection);
             registered = m_provider->isRegistered();
         },
         Qt::BlockingQueuedConnection);
