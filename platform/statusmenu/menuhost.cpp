@@ -1,5 +1,8 @@
 #include "menuhost.h"
 
+#include <QGuiApplication>
+#include <QMetaObject>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGraphicsRectItem>
@@ -57,8 +60,15 @@ void MenuHost::addItem(QGraphicsWidget *item)
     m_scene->addItem(item);
     if (VBasicListItem *list = listItem())
         connect(list, &VBasicListItem::contentChanged, this, [this]() {
-            if (m_printing)
+            // One render sets subtitle and icon one after the other: print
+            // once it is done, not the half-updated item in between.
+            if (!m_printing || m_printQueued)
+                return;
+            m_printQueued = true;
+            QMetaObject::invokeMethod(this, [this]() {
+                m_printQueued = false;
                 printItem(false);
+            }, Qt::QueuedConnection);
         });
     layoutPanel();
 }
@@ -94,7 +104,9 @@ void MenuHost::layoutPanel()
 void MenuHost::showStatusIndicatorMenu()
 {
     show();
-    raise();
+    // The offscreen platform has no stacking and complains about raise().
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
 }
 
 void MenuHost::closeMenu()

@@ -43,6 +43,7 @@ private:
     QGraphicsScene *m_scene;
     QPointer<QGraphicsWidget> m_item;
     bool m_printing = false;
+    bool m_printQueued = false;
     QString m_lastLine;
 };
 

@@ -316,13 +316,15 @@ void StatusMenuHostTest::tapClosesTheMenu()
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(FAKE_PLUGIN_ITEM), QStringLiteral("--print"),
                         QStringLiteral("--tap"), QStringLiteral("--commands")}));
     QCOMPARE(host.nextLine(), fakeItemLine(0));
-    QCOMPARE(host.nextLine(), fakeItemLine(1));
+    // The item's change is printed once its slot has returned, so after the
+    // menu was closed from within that slot.
     QCOMPARE(host.nextLine(), QStringLiteral("menu closed"));
+    QCOMPARE(host.nextLine(), fakeItemLine(1));
     // The host goes on; the menu can be opened and tapped again.
     host.send("show");
     host.send("tap");
-    QCOMPARE(host.nextLine(), fakeItemLine(2));
     QCOMPARE(host.nextLine(), QStringLiteral("menu closed"));
+    QCOMPARE(host.nextLine(), fakeItemLine(2));
     host.send("bogus");
     host.send("quit");
     int code = -1;
