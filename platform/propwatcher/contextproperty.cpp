@@ -184,6 +184,10 @@ void ContextPropertyPrivate::onChanged(const QString &changedKey, bool published
 {
     if (changedKey != key)
         return;
+    // A change is never older than an answer still on its way: that answer
+    // may carry the value from before the change, so it no longer counts.
+    delete pending;
+    pending = nullptr;
     update(published, newValue.variant());
 }
 
