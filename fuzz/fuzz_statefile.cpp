@@ -1,0 +1,70 @@
+// kalendd's state file: any bytes on disk must load or be refused with a
+// reason. What loads must survive a save and a second load unchanged, or a
+// restart of the daemon would alter the alarms it keeps.
+#include "statefile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Dravo::Kalend;
+
+namespace {
+
+QTemporaryDir *workDir = nullptr;
+
+[[noreturn]] void failWith(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "fuzz_statefile: %s: %s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The state file is read from disk, so each input goes through a real file.
+    workDir = new QTemporaryDir;
+    if (!workDir->isValid())
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = workDir->filePath(QStringLiteral("in.state"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+
+    EventMap events;
+    quint32 next = 0;
+    QString error;
+    if (!StateFile(path).load(&events, &next, &error)) {
+        if (error.isEmpty())
+            failWith("refused without a reason", QString());
+        return 0;
+    }
+
+    const QString again = workDir->filePath(QStringLiteral("again.state"));
+    if (!StateFile(again).save(events, next, &error))
+        failWith("cannot save what was loaded", error);
+    EventMap reloaded;
+    quint32 reloadedNext = 0;
+    if (!StateFile(again).load(&reloaded, &reloadedNext, &error))
+        failWith("a saved state does not load", error);
+    if (reloadedNext != next || reloaded.keys() != events.keys())
+        failWith("cookies changed over save and load", QString());
+    for (auto it = events.cbegin(); it != events.cend(); ++it) {
+        const StoredEvent &b = reloaded.value(it.key());
+        if (it->state != b.state || it->tickerRung != b.tickerRung || it->event != b.event)
+            failWith("event changed over save and load", QString::number(it.key()));
+    }
+    return 0;
+}
