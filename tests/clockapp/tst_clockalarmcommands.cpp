@@ -282,6 +282,14 @@ void ClockAlarmCommandsTest::refusedCommandLines_data()
     QTest::addRow("extra argument") << QStringList{"list", "all"} << "unexpected argument \"all\" after list";
     QTest::addRow("set without a change") << QStringList{"set", "3"}
                                           << "set 3: nothing to change; give a time or an option";
+    // The error is one line whatever the user typed.
+    QTest::addRow("newline in a command") << QStringList{QString::fromLatin1("rem;o\xf9vez\n")}
+                                          << QString::fromLatin1("unknown command \"rem;o\xf9vez\\n\"; try clock-alarm --help");
+    QTest::addRow("control characters in a time")
+        << QStringList{"add", "7:30\r\t\x1b[2J"}
+        << "invalid time \"7:30\\r\\t\\x1b[2J\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("newline in an option name") << QStringList{"list", "--all\nx"}
+                                               << "unknown option --all\\nx; try clock-alarm --help";
 }
 
 void ClockAlarmCommandsTest::refusedCommandLines()
