@@ -119,7 +119,8 @@ bool AlarmChanges::isEmpty() const
 
 bool parseTime(const QString &text, QTime &time, QString &error)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,2}):([0-9]{2})$"));
+    // \A and \z: a "$" would let a trailing newline through.
+    static const QRegularExpression pattern(QStringLiteral("\\A([0-9]{1,2}):([0-9]{2})\\z"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (match.hasMatch()) {
         const int hour = match.captured(1).toInt();
@@ -165,7 +166,7 @@ bool parseDays(const QString &text, QList<int> &days, QString &error)
 
 bool parseSnooze(const QString &text, int &minutes, QString &error)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,3}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,3}\\z"));
     if (pattern.match(text).hasMatch()) {
         const int value = text.toInt();
         if (value >= 1 && value <= 255) {
@@ -179,7 +180,7 @@ bool parseSnooze(const QString &text, int &minutes, QString &error)
 
 bool parseCookie(const QString &text, long &cookie, QString &error)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,10}$"));
+    static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,10}\\z"));
     if (pattern.match(text).hasMatch()) {
         bool ok = false;
         const qulonglong value = text.toULongLong(&ok);

@@ -129,6 +129,7 @@ void ClockAlarmCommandsTest::snoozes_data()
     QTest::addRow("fraction") << "10.5" << 0;
     QTest::addRow("word") << "ten" << 0;
     QTest::addRow("empty") << "" << 0;
+    QTest::addRow("trailing newline") << "10\n" << 0;
 }
 
 void ClockAlarmCommandsTest::snoozes()
@@ -156,6 +157,7 @@ void ClockAlarmCommandsTest::cookies_data()
     QTest::addRow("negative") << "-1" << false << 0LL;
     QTest::addRow("word") << "abc" << false << 0LL;
     QTest::addRow("trailing letter") << "12a" << false << 0LL;
+    QTest::addRow("trailing newline") << "12\n" << false << 0LL;
     QTest::addRow("empty") << "" << false << 0LL;
 }
 
@@ -288,6 +290,10 @@ void ClockAlarmCommandsTest::refusedCommandLines_data()
     QTest::addRow("control characters in a time")
         << QStringList{"add", "7:30\r\t\x1b[2J"}
         << "invalid time \"7:30\\r\\t\\x1b[2J\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("newline after a time") << QStringList{"add", "07:30\n"}
+                                          << "invalid time \"07:30\\n\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("newline after a cookie") << QStringList{"set", "9\n"}
+                                            << "invalid cookie \"9\\n\": expected the number that list shows";
     QTest::addRow("newline in an option name") << QStringList{"list", "--all\nx"}
                                                << "unknown option --all\\nx; try clock-alarm --help";
 }
