@@ -19,12 +19,7 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 const QString noDaemonError =
     QStringLiteral("clock-alarm: the time daemon does not answer on the session bus (is kalendd running?)\n");
@@ -32,23 +27,7 @@ const QString noDaemonError =
 Run runClockAlarm(const QStringList &args, const QProcessEnvironment &env = TestBus::childEnvironment(true),
                   const QString &workingDirectory = QString())
 {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(testBinary(QStringLiteral("clock-alarm")), args);
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        run.err = QStringLiteral("clock-alarm did not finish");
-        return run;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProgram(QStringLiteral("clock-alarm"), args, env, workingDirectory);
 }
 
 QString describe(const Run &run)

@@ -17,6 +17,28 @@ QString testBinary(const QString &name)
     return QDir(QStringLiteral(TEST_BIN_DIR)).filePath(name);
 }
 
+ProgramRun runProgram(const QString &name, const QStringList &arguments, const QProcessEnvironment &env,
+                      const QString &workingDirectory)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(testBinary(name), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        run.err = name + QStringLiteral(" did not finish");
+        return run;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.code = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 TestBus::TestBus() = default;
 
 TestBus::~TestBus()

@@ -53,4 +53,16 @@ private:
 // Path of a program built with the project.
 QString testBinary(const QString &name);
 
+// What a program run to its end printed; code -1 when it did not end normally.
+struct ProgramRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a built program to its end (30 s at most).
+ProgramRun runProgram(const QString &name, const QStringList &arguments, const QProcessEnvironment &env,
+                      const QString &workingDirectory = QString());
+
 #endif

@@ -177,30 +177,11 @@ private:
         QVERIFY2((host).waitForLine((expected), problem_), qPrintable(problem_));                                      \
     } while (0)
 
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run runClockAlarm(const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessEnvironment(TestBus::childEnvironment(true));
-    process.start(testBinary(QStringLiteral("clock-alarm")), arguments);
-    Run run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        run.err = QStringLiteral("clock-alarm did not finish");
-        return run;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProgram(QStringLiteral("clock-alarm"), arguments, TestBus::childEnvironment(true));
 }
 
 // Runs clock-alarm for a command that prints the alarm's (new) cookie.
