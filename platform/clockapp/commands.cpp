@@ -26,7 +26,7 @@ constexpr std::array<DayName, 7> dayNames = {{{"sun", "sunday"},
                                               {"fri", "friday"},
                                               {"sat", "saturday"}}};
 
-struct CommandSpec
+struct CommandRule
 {
     const char *name;
     CommandKind kind;
@@ -34,7 +34,7 @@ struct CommandSpec
     int maxArgs;
     bool alarmOptions; // --days --title --snooze --sound --on --off
 };
-constexpr std::array<CommandSpec, 10> commandSpecs = {{
+constexpr std::array<CommandRule, 10> commandRules = {{
     {"list", CommandKind::List, 0, 0, false},
     {"add", CommandKind::Add, 1, 1, true},
     {"set", CommandKind::Set, 1, 2, true},
@@ -47,11 +47,11 @@ constexpr std::array<CommandSpec, 10> commandSpecs = {{
     {"help", CommandKind::Help, 0, 0, false},
 }};
 
-const CommandSpec *findCommand(const QString &name)
+const CommandRule *findCommand(const QString &name)
 {
-    for (const CommandSpec &spec : commandSpecs) {
-        if (name == QLatin1String(spec.name))
-            return &spec;
+    for (const CommandRule &rule : commandRules) {
+        if (name == QLatin1String(rule.name))
+            return &rule;
     }
     return nullptr;
 }
@@ -231,17 +231,17 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
         return false;
     }
     const QString name = args.takeFirst();
-    const CommandSpec *spec = findCommand(name);
-    if (!spec) {
+    const CommandRule *rule = findCommand(name);
+    if (!rule) {
         error = QStringLiteral("unknown command %1; try clock-alarm --help").arg(quoted(name));
         return false;
     }
-    result.kind = spec->kind;
+    result.kind = rule->kind;
 
     const QStringList alarmOptionNames = {QStringLiteral("days"), QStringLiteral("title"), QStringLiteral("snooze"),
                                           QStringLiteral("sound"), QStringLiteral("on"), QStringLiteral("off")};
     for (const QString &option : parser.optionNames()) {
-        if (!spec->alarmOptions && alarmOptionNames.contains(option)) {
+        if (!rule->alarmOptions && alarmOptionNames.contains(option)) {
             error = QStringLiteral("%1 does not apply to %2").arg(dashed(option), name);
             return false;
         }
@@ -257,8 +257,8 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
         return false;
     }
 
-    if (args.size() < spec->minArgs) {
-        switch (spec->kind) {
+    if (args.size() < rule->minArgs) {
+        switch (rule->kind) {
         case CommandKind::Add:
             error = QStringLiteral("add needs a time, HH:MM");
             break;
@@ -268,13 +268,13 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
         }
         return false;
     }
-    if (args.size() > spec->maxArgs) {
-        error = QStringLiteral("unexpected argument %1 after %2").arg(quoted(args.at(spec->maxArgs)), name);
+    if (args.size() > rule->maxArgs) {
+        error = QStringLiteral("unexpected argument %1 after %2").arg(quoted(args.at(rule->maxArgs)), name);
         return false;
     }
 
     AlarmChanges &changes = result.changes;
-    switch (spec->kind) {
+    switch (rule->kind) {
     case CommandKind::Add: {
         QTime time;
         if (!parseTime(args.at(0), time, error))
@@ -328,12 +328,12 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
         changes.enabled = true;
     if (parser.isSet(offOption))
         changes.enabled = false;
-    if (spec->kind == CommandKind::On)
+    if (rule->kind == CommandKind::On)
         changes.enabled = true;
-    if (spec->kind == CommandKind::Off)
+    if (rule->kind == CommandKind::Off)
         changes.enabled = false;
 
-    if (spec->kind == CommandKind::Set && changes.isEmpty()) {
+    if (rule->kind == CommandKind::Set && changes.isEmpty()) {
         error = QStringLiteral("set %1: nothing to change; give a time or an option").arg(args.at(0));
         return false;
     }
