@@ -70,9 +70,9 @@ bool ZtTimePrivate::armTimer()
 {
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    struct itimerspec spec = {};
-    spec.it_value.tv_sec = now.tv_sec + 10 * 365 * 24 * 3600L;
-    return ::timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    struct itimerspec timeout = {};
+    timeout.it_value.tv_sec = now.tv_sec + 10 * 365 * 24 * 3600L;
+    return ::timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &timeout, nullptr) == 0;
 }
 
 void ZtTimePrivate::onTimerReadable()
