@@ -113,25 +113,20 @@ void AlarmWidget::findAlarmText()
     const quint64 triggerSeconds = quint64(nextAlarm.getTriggerContextPropetyValue() * 1e-9);
     const qint64 timeLeft = qint64(triggerSeconds) - qint64(::time(nullptr));
 
-    // A trigger that has come already (the alarm is ringing, or its new
-    // trigger is not published yet) or is unknown (0): the alarm's time of
-    // day is the best answer, and there is nothing to switch later.
-    if (timeLeft <= 0) {
-        displayDateTime = QDateTime(QDate::currentDate(), nextAlarm.getAlarmTime());
-        return;
-    }
-
     qint64 roundedLeft = timeLeft;
     if (timeLeft % 60 != 0)
         roundedLeft += 60 - timeLeft % 60;
 
-    const QDateTime now = QDateTime::currentDateTime();
-
-    if (roundedLeft / 86400 == 0) {
+    // Under a day: the time form. So is a trigger that has come already (the
+    // alarm is ringing, or its new trigger is not published yet) or is
+    // unknown (0): the alarm's time of day is the best answer, and there is
+    // nothing to switch later.
+    if (timeLeft <= 0 || roundedLeft / 86400 == 0) {
         displayDateTime = QDateTime(QDate::currentDate(), nextAlarm.getAlarmTime());
         return;
     }
 
+    const QDateTime now = QDateTime::currentDateTime();
     const QDateTime triggerTime = QDateTime::fromSecsSinceEpoch(qint64(triggerSeconds));
     const qint64 days = now.daysTo(triggerTime);
 

@@ -8,12 +8,12 @@
 #include <QDBusServiceWatcher>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "fakeclock.h"
 #include "testbus.h"
+#include "testlocale.h"
 #include "ztalarm.h"
 #include "ztalarmevent.h"
 
@@ -66,13 +66,6 @@ bool isStepBetween(const QString &from, const QString &line, const QString &to)
         if (now[i] != before[i] && now[i] != after[i])
             return false;
     return true;
-}
-
-bool writeLocale(const QString &path, const QByteArray &name)
-{
-    QSaveFile file(path);
-    const QByteArray content = "[locale]\nname=" + name + '\n';
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 // One program run by the test whose stdout is read line by line.
@@ -269,7 +262,7 @@ void E2eAlarmsTest::initTestCase()
 
 void E2eAlarmsTest::init()
 {
-    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
     QVERIFY(FakeClock::set(QDateTime(wednesday, QTime(8, 0))));
     // Every case starts from an empty store.
     Clock::ZtAlarm store;
@@ -433,7 +426,7 @@ void E2eAlarmsTest::dateFormFollowsTheLocale()
     // Tomorrow 08:00 is 86355 s ahead: fifteen seconds of date form.
     QVERIFY(clockAlarmCookie({"add", "08:00", "--title", "Test"}) >= 0);
     WAIT_FOR_LINE(host, nextAlarmLine(QStringLiteral("Mar 5, 2026")));
-    QVERIFY(writeLocale(m_localeFile, "fi_FI"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "fi_FI"));
     const QString finnishDate = host.nextLine();
     const QStringList fields = itemFields(finnishDate);
     QVERIFY2(fields.size() == 3 && fields[2] == QLatin1String("icon-m-status-menu-alarm")

@@ -1,11 +1,11 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <testbus.h>
+#include <testlocale.h>
 
 namespace {
 
@@ -18,13 +18,6 @@ QString fakeItemLine(int taps)
 {
     return QStringLiteral("item title=\"Fake item\" subtitle=\"taps: %1\" icon=\"icon-m-status-menu-alarm\"")
         .arg(taps);
-}
-
-bool writeLocale(const QString &path, const QByteArray &name)
-{
-    QSaveFile file(path);
-    const QByteArray content = "[locale]\nname=" + name + '\n';
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 // One run of statusmenu-host, read line by line.
@@ -128,7 +121,7 @@ void StatusMenuHostTest::initTestCase()
 
 void StatusMenuHostTest::init()
 {
-    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
 }
 
 QProcessEnvironment StatusMenuHostTest::environment() const
@@ -161,9 +154,9 @@ void StatusMenuHostTest::followsTheLocale()
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
                         QStringLiteral("--commands")}));
     QCOMPARE(host.nextLine(), noAlarmsLine);
-    QVERIFY(writeLocale(m_localeFile, "fi_FI"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "fi_FI"));
     QCOMPARE(host.nextLine(), noAlarmsFinnishLine);
-    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
     QCOMPARE(host.nextLine(), noAlarmsLine);
     // End of input ends the host.
     host.closeInput();

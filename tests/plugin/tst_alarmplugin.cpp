@@ -9,6 +9,7 @@
 #include <alarmplugin.h>
 #include <alarmwidget.h>
 #include <testbus.h>
+#include <testlocale.h>
 #include <vstatusindicatormenuextensioninterface.h>
 #include <vstatusindicatormenuinterface.h>
 
@@ -64,10 +65,7 @@ void AlarmPluginTest::initTestCase()
     QVERIFY(m_bus.start());
     QVERIFY(m_dir.isValid());
     const QString localeFile = m_dir.filePath(QStringLiteral("locale.conf"));
-    QFile file(localeFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[locale]\nname=en_US\n");
-    file.close();
+    QVERIFY(writeLocaleSettings(localeFile, "en_US"));
     qputenv("VELMORA_LOCALE_FILE", localeFile.toUtf8());
 
     QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));

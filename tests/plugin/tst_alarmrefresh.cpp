@@ -3,7 +3,6 @@
 // the wall clock is frozen, so that the boundaries of seconds hold.
 
 #include <QDeadlineTimer>
-#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include <fakeclock.h>
 #include <fakekalend.h>
 #include <testbus.h>
+#include <testlocale.h>
 #include <utility.h>
 #include <vimagewidget.h>
 #include <vlocale.h>
@@ -57,14 +57,6 @@ QVariantMap alarmAttributes(const QTime &alarmTime, qulonglong triggerNs, bool e
                        {"snooze", "10"},
                        {"STATE", "WAITING"},
                        {"enabled", enabled ? "1" : "0"}};
-}
-
-bool writeLocale(const QString &path, const QByteArray &name)
-{
-    // Replaced whole, the way settings tools write it.
-    QSaveFile file(path);
-    const QByteArray content = "[locale]\nname=" + name + '\n';
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
 }
 
 bool sameTriggers(const QVariantMap &a, const QVariantMap &b)
@@ -130,7 +122,7 @@ void AlarmRefreshTest::initTestCase()
     REQUIRE_FAKE_CLOCK();
     QVERIFY(m_dir.isValid());
     m_localeFile = m_dir.filePath(QStringLiteral("locale.conf"));
-    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
     qputenv("VELMORA_LOCALE_FILE", m_localeFile.toUtf8());
 
     QVERIFY(m_bus.start());
@@ -149,7 +141,7 @@ void AlarmRefreshTest::init()
 {
     QVERIFY(FakeClock::set(baseNow));
     QCOMPARE(QDateTime::currentDateTime(), baseNow);
-    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
     m_service.daemon().clearAttributes();
     m_service.daemon().setQueryAnswer({});
     m_service.daemon().clearCalls();
@@ -494,7 +486,7 @@ void AlarmRefreshTest::localeChangeKeepsDateForm()
 
     m_service.daemon().clearCalls();
     QSignalSpy changed(widget->locale, &VLocale::settingsChanged);
-    QVERIFY(writeLocale(m_localeFile, "fi_FI"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "fi_FI"));
     QVERIFY(changed.wait(10000));
     QCOMPARE(widget->subtitle(), QStringLiteral("Seuraava herätys 6.3.2026"));
     QCOMPARE(widget->imageWidget()->image(), alarmIcon);
@@ -506,7 +498,7 @@ void AlarmRefreshTest::localeChangeKeepsDateForm()
     QCOMPARE(m_service.daemon().calls().size(), 0);
     checkTimers(*widget);
 
-    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
     QVERIFY(changed.wait(10000));
     QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm Mar 6, 2026"));
 }

@@ -7,7 +7,6 @@
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +15,7 @@
 #include <alarmplugin.h>
 #include <alarmwidget.h>
 #include <testbus.h>
+#include <testlocale.h>
 #include <vapplicationifproxy.h>
 #include <vstatusindicatormenuinterface.h>
 
@@ -42,13 +42,6 @@ public:
             proxiesAtClose << item->findChildren<VApplicationIfProxy *>().size();
     }
 };
-
-bool writeLocale(const QString &path)
-{
-    QSaveFile file(path);
-    const QByteArray content = "[locale]\nname=en_US\n";
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-}
 
 // The item as the host gets it from the plug-in, after handing over its
 // menu when it has one; the host owns the item.
@@ -107,7 +100,7 @@ void AlarmTapTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const QString localeFile = m_dir.filePath(QStringLiteral("locale.conf"));
-    QVERIFY(writeLocale(localeFile));
+    QVERIFY(writeLocaleSettings(localeFile, "en_US"));
     qputenv("VELMORA_LOCALE_FILE", localeFile.toUtf8());
 
 #ifndef ALARMTAP_NO_BUS

@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -7,20 +6,13 @@
 #include <alarmplugin.h>
 #include <alarmwidget.h>
 #include <testbus.h>
+#include <testlocale.h>
 #include <vimagewidget.h>
 #include <vlocale.h>
 
 namespace {
 
 const QString nnbsp(QChar(0x202f));
-
-bool writeLocale(const QString &path, const QByteArray &name)
-{
-    // Replaced whole, the way settings tools write it.
-    QSaveFile file(path);
-    const QByteArray content = "[locale]\nname=" + name + '\n';
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-}
 
 } // namespace
 
@@ -69,7 +61,7 @@ void AlarmWidgetTest::initTestCase()
 
 void AlarmWidgetTest::init()
 {
-    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
 }
 
 void AlarmWidgetTest::construction()
@@ -167,7 +159,7 @@ void AlarmWidgetTest::localeChangeReRenders()
     const QString icon = widget.imageWidget()->image();
 
     QSignalSpy changed(localeOf(widget), &VLocale::settingsChanged);
-    QVERIFY(writeLocale(m_localeFile, "fi_FI"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "fi_FI"));
     QVERIFY(changed.wait(10000));
     QCOMPARE(widget.subtitle(), finnish);
     QCOMPARE(widget.imageWidget()->image(), icon);
@@ -178,7 +170,7 @@ void AlarmWidgetTest::localeChangeReRenders()
     QCOMPARE(widget.dayTimerArmed, armed);
     QCOMPARE(widget.displayDateTime, when);
 
-    QVERIFY(writeLocale(m_localeFile, "en_US"));
+    QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
     QVERIFY(changed.wait(10000));
     QCOMPARE(widget.subtitle(), english);
 }

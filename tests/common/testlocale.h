@@ -1,0 +1,11 @@
+#ifndef TESTLOCALE_H
+#define TESTLOCALE_H
+
+#include <QByteArray>
+#include <QString>
+
+// Writes the locale settings file that VLocale follows, replaced whole the
+// way settings tools write it.
+bool writeLocaleSettings(const QString &path, const QByteArray &localeName);
+
+#endif
