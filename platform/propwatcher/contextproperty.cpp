@@ -1,5 +1,6 @@
 #include "contextproperty.h"
 #include "contextprovider.h"
+#include "propertyvalue_p.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -63,13 +64,6 @@ QVariant demarshal(const QVariant &value)
     default:
         return QVariant();
     }
-}
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isValid() != b.isValid())
-        return false;
-    return !a.isValid() || (a.userType() == b.userType() && a == b);
 }
 
 } // namespace

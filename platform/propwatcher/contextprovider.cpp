@@ -1,4 +1,5 @@
 #include "contextprovider.h"
+#include "propertyvalue_p.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -40,13 +41,6 @@ QDBusVariant wireValue(bool published, const QVariant &value)
 class PropertyObject : public QDBusVirtualObject
 {
 public:
-    explicit PropertyObject(const QDBusConnection &connection)
-        : m_connection(connection)
-    {
-    }
-
-    QDBusConnection connection() const { return m_connection; }
-
     QHash<QString, QPointer<ContextProvider>> providers;
 
     QString introspect(const QString &path) const override
@@ -67,15 +61,12 @@ public:
         }
         const QString key = message.arguments().constFirst().toString();
         const ContextProvider *provider = providers.value(key);
-        const bool published = provider && provider->value().isValid();
-        const QVariant value = published ? provider->value() : QVariant();
+        const QVariant value = provider ? provider->value() : QVariant();
+        const bool published = value.isValid();
         connection.send(message.createReply(
             QVariantList{published, QVariant::fromValue(wireValue(published, value))}));
         return true;
     }
-
-private:
-    QDBusConnection m_connection;
 };
 
 // Keyed by the connection's name; the object lives while a provider uses it.
@@ -90,12 +81,18 @@ QHash<QString, PropertyObject *> &propertyObjects()
 class ContextProviderPrivate
 {
 public:
-    ContextProviderPrivate(const QString &key, const QDBusConnection &connection)
+    ContextProviderPrivate(const QString &key, const QVariant &value, const QDBusConnection &connection)
         : key(key)
         , service(ContextProvider::serviceName(key))
         , connection(connection)
+        , value(value)
     {
     }
+
+    void registerOnBus(ContextProvider *q);
+    void detach();
+
+    bool registered() const { return object != nullptr; }
 
     void emitChanged() const
     {
@@ -111,91 +108,86 @@ public:
     QString service;
     QDBusConnection connection;
     QVariant value;
+    // Outside registerOnBus(), set exactly while the provider owns its name.
     PropertyObject *object = nullptr;
-    bool registered = false;
     QString error;
 };
 
 ContextProvider::ContextProvider(const QString &key, const QDBusConnection &connection, QObject *parent)
-    : QObject(parent)
-    , d(new ContextProviderPrivate(key, connection))
+    : ContextProvider(key, QVariant(), connection, parent)
 {
-    registerOnBus();
 }
 
 ContextProvider::ContextProvider(const QString &key, const QVariant &initialValue,
                                  const QDBusConnection &connection, QObject *parent)
     : QObject(parent)
-    , d(new ContextProviderPrivate(key, connection))
+    , d(new ContextProviderPrivate(key, initialValue, connection))
 {
-    d->value = initialValue;
-    registerOnBus();
+    d->registerOnBus(this);
 }
 
-void ContextProvider::registerOnBus()
+void ContextProviderPrivate::registerOnBus(ContextProvider *q)
 {
-    const QString &key = d->key;
-    if (!d->connection.isConnected()) {
-        d->error = QStringLiteral("not connected to the bus: %1").arg(d->connection.lastError().message());
+    if (!connection.isConnected()) {
+        error = QStringLiteral("not connected to the bus: %1").arg(connection.lastError().message());
         return;
     }
 
     auto &objects = propertyObjects();
-    PropertyObject *object = objects.value(d->connection.name());
-    if (object && object->providers.contains(key)) {
-        d->error = QStringLiteral("the property %1 is already published by this process").arg(key);
+    PropertyObject *shared = objects.value(connection.name());
+    if (shared && shared->providers.contains(key)) {
+        error = QStringLiteral("the property %1 is already published by this process").arg(key);
         return;
     }
-    if (!object) {
-        object = new PropertyObject(d->connection);
-        if (!d->connection.registerVirtualObject(QLatin1String(PropertyPath), object)) {
-            d->error = QStringLiteral("cannot export %1 on the bus").arg(QLatin1String(PropertyPath));
-            delete object;
+    if (!shared) {
+        shared = new PropertyObject;
+        if (!connection.registerVirtualObject(QLatin1String(PropertyPath), shared)) {
+            error = QStringLiteral("cannot export %1 on the bus").arg(QLatin1String(PropertyPath));
+            delete shared;
             return;
         }
-        objects.insert(d->connection.name(), object);
+        objects.insert(connection.name(), shared);
     }
     // Before the name is taken, so that a subscriber that sees the name
     // appear gets an answer to its Get.
-    object->providers.insert(key, this);
-    d->object = object;
+    shared->providers.insert(key, q);
+    object = shared;
 
-    QDBusConnectionInterface *bus = d->connection.interface();
+    QDBusConnectionInterface *bus = connection.interface();
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        bus ? bus->registerService(d->service, QDBusConnectionInterface::DontQueueService,
+        bus ? bus->registerService(service, QDBusConnectionInterface::DontQueueService,
                                    QDBusConnectionInterface::DontAllowReplacement)
             : QDBusReply<QDBusConnectionInterface::RegisterServiceReply>();
-    if (!reply.isValid()) {
-        d->error = QStringLiteral("cannot own the name %1: %2").arg(d->service, reply.error().message());
-    } else if (reply.value() != QDBusConnectionInterface::ServiceRegistered) {
-        d->error = QStringLiteral("the name %1 is already owned on the bus").arg(d->service);
-    } else {
-        d->registered = true;
+    if (!reply.isValid())
+        error = QStringLiteral("cannot own the name %1: %2").arg(service, reply.error().message());
+    else if (reply.value() != QDBusConnectionInterface::ServiceRegistered)
+        error = QStringLiteral("the name %1 is already owned on the bus").arg(service);
+    else
         return;
-    }
+    detach();
+}
+
+// Leaves the shared object, which goes away with its last provider.
+void ContextProviderPrivate::detach()
+{
+    if (!object)
+        return;
     object->providers.remove(key);
-    d->object = nullptr;
     if (object->providers.isEmpty()) {
-        d->connection.unregisterObject(QLatin1String(PropertyPath));
-        objects.remove(d->connection.name());
+        connection.unregisterObject(QLatin1String(PropertyPath));
+        propertyObjects().remove(connection.name());
         delete object;
     }
+    object = nullptr;
 }
 
 ContextProvider::~ContextProvider()
 {
-    if (d->registered) {
+    if (d->registered()) {
         // Subscribers read the name's disappearance as the value going away.
         d->connection.unregisterService(d->service);
     }
-    if (PropertyObject *object = d->object) {
-        object->providers.remove(d->key);
-        if (object->providers.isEmpty()) {
-            d->connection.unregisterObject(QLatin1String(PropertyPath));
-            propertyObjects().remove(d->connection.name());
-            delete object;
-        }
-    }
+    d->detach();
     delete d;
 }
 
@@ -206,7 +198,7 @@ QString ContextProvider::key() const
 
 bool ContextProvider::isRegistered() const
 {
-    return d->registered;
+    return d->registered();
 }
 
 QString ContextProvider::errorString() const
@@ -225,10 +217,10 @@ void ContextProvider::setValue(const QVariant &value)
         unsetValue();
         return;
     }
-    if (d->value.isValid() && d->value.userType() == value.userType() && d->value == value)
+    if (sameValue(d->value, value))
         return;
     d->value = value;
-    if (d->registered)
+    if (d->registered())
         d->emitChanged();
 }
 
@@ -237,7 +229,7 @@ void ContextProvider::unsetValue()
     if (!d->value.isValid())
         return;
     d->value = QVariant();
-    if (d->registered)
+    if (d->registered())
         d->emitChanged();
 }
 

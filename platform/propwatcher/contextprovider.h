@@ -40,8 +40,6 @@ public:
     static const char *interfaceName();
 
 private:
-    void registerOnBus();
-
     ContextProviderPrivate *d;
 };
 

@@ -113,7 +113,6 @@ private:
     Cookies cookies(const QVariantMap &criteria = {}, QDBusError *error = nullptr);
     QVariantMap attributes(uint cookie, QDBusError *error = nullptr);
     Triggers triggers() const;
-    int runKalendd(const QStringList &args, QByteArray *out, QByteArray *err);
 
     TestBus m_bus;
     std::unique_ptr<TestKalendd> m_kalendd;
@@ -179,21 +178,6 @@ Triggers TestKalenddService::triggers() const
         out.insert(it.key(), ok ? value : 0);
     }
     return out;
-}
-
-int TestKalenddService::runKalendd(const QStringList &args, QByteArray *out, QByteArray *err)
-{
-    QProcess process;
-    process.setProcessEnvironment(TestBus::childEnvironment(true));
-    process.start(TestKalendd::binary(), args);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    *out = process.readAllStandardOutput();
-    *err = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 void TestKalenddService::addAndReadBack()
@@ -533,10 +517,9 @@ void TestKalenddService::unusableStateFile()
         QCOMPARE(file.write(content), qint64(content.size()));
     }
 
-    QByteArray out, err;
-    const int code = runKalendd({"--state", path}, &out, &err);
-    QVERIFY2(code > 0, err.constData());
-    QVERIFY2(err.contains(("kalendd: cannot use the state file \"" + path + "\"").toUtf8()), err.constData());
+    const ProgramRun run = runProgram("kalendd", {"--state", path}, TestBus::childEnvironment(true));
+    QVERIFY2(run.code > 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains("kalendd: cannot use the state file \"" + path + "\""), qPrintable(run.err));
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
 
     if (content.isNull()) {
@@ -554,18 +537,18 @@ void TestKalenddService::busNameTaken()
 {
     QVERIFY(startDaemon());
     QCOMPARE(add(clockAlarm("Still here", 7, 30)).value(), 1u);
-    QByteArray out, err;
-    QCOMPARE(runKalendd({}, &out, &err), 1);
-    QVERIFY2(err.contains("kalendd: the bus name org.dravo.kalend is already taken"), err.constData());
+    const ProgramRun run = runProgram("kalendd", {}, TestBus::childEnvironment(true));
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("kalendd: the bus name org.dravo.kalend is already taken"), qPrintable(run.err));
     QCOMPARE(cookies(), Cookies{1});
 }
 
 void TestKalenddService::help()
 {
-    QByteArray out, err;
-    QCOMPARE(runKalendd({"--help"}, &out, &err), 0);
-    QVERIFY2(out.contains("--state <file>"), out.constData());
-    QVERIFY(out.contains("Alarm.Trigger"));
+    const ProgramRun run = runProgram("kalendd", {"--help"}, TestBus::childEnvironment(true));
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains("--state <file>"), qPrintable(run.out));
+    QVERIFY(run.out.contains("Alarm.Trigger"));
 }
 
 QTEST_GUILESS_MAIN(TestKalenddService)

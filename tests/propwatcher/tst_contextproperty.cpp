@@ -476,14 +476,10 @@ void TestContextProperty::publisherRejectsBadArguments()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    QProcess process;
-    process.setProcessEnvironment(TestBus::childEnvironment());
-    process.start(testBinary(QStringLiteral("propwatcher-publish")), args);
-    QVERIFY(process.waitForFinished(Wait));
-    QCOMPARE(process.exitCode(), 2);
-    const QString error = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(error.contains(message), qPrintable(error));
-    QVERIFY(process.readAllStandardOutput().isEmpty());
+    const ProgramRun run = runProgram(QStringLiteral("propwatcher-publish"), args, TestBus::childEnvironment());
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(ContextProvider::serviceName(Key)));
 }
 

@@ -3,7 +3,6 @@
 #include <testbus.h>
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -39,13 +38,10 @@ private slots:
 
     void publishWithoutBus()
     {
-        QProcess process;
-        process.setProcessEnvironment(TestBus::childEnvironment());
-        process.start(testBinary(QStringLiteral("propwatcher-publish")), {QStringLiteral("Alarm.Trigger")});
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.exitCode(), 1);
-        const QString error = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(error.contains(QLatin1String("session bus")), qPrintable(error));
+        const ProgramRun run = runProgram(QStringLiteral("propwatcher-publish"), {QStringLiteral("Alarm.Trigger")},
+                                          TestBus::childEnvironment());
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QLatin1String("session bus")), qPrintable(run.err));
     }
 };
 
