@@ -87,7 +87,7 @@ QVariantMap Utility::alarmTriggerMap()
 
 bool Utility::containsTriggerTime(long cookie, unsigned long long &triggerTime)
 {
-    const QString key = QString(QStringLiteral("%1")).arg(qint64(cookie));
+    const QString key = QString::number(qint64(cookie));
     const QVariantMap &map = alarmTriggerPropertyValue;
     const auto it = map.constFind(key);
     if (it == map.constEnd())

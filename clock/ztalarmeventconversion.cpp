@@ -32,13 +32,14 @@ const QString alarmTimeFormat = QStringLiteral("hh:mm");
 
 const unsigned long long nanosPerSecond = 1000000000ULL;
 
-// The daemon stores triggers as 32-bit unsigned seconds; anything that does
-// not fit, an invalid date-time included, is written as 2^32 - 1.
+// QDateTime::toTime_t, which Qt 5 deprecates: the daemon stores triggers as
+// 32-bit unsigned seconds; anything that does not fit, an invalid date-time
+// included, is written as 2^32 - 1.
 uint toUnsignedSeconds(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
         return uint(-1);
-    const qint64 secs = dateTime.toMSecsSinceEpoch() / 1000;
+    const qint64 secs = dateTime.toSecsSinceEpoch();
     if (quint64(secs) >= Q_UINT64_C(0xFFFFFFFF))
         return uint(-1);
     return uint(secs);

@@ -18,6 +18,9 @@
 namespace {
 // The time form takes over when this much is left: 23 h 59 min.
 const qint64 timeFormSeconds = 86340;
+// The longest wait the timer holds, armed for alarms further away than it
+// reaches. Real intervals are whole seconds, so never exactly this.
+const int shortenedInterval = INT_MAX;
 }
 
 AlarmWidget::AlarmWidget(VBasicListItem::ItemStyle style, AlarmPlugin *plugin, QGraphicsItem *parent)
@@ -30,8 +33,7 @@ AlarmWidget::AlarmWidget(VBasicListItem::ItemStyle style, AlarmPlugin *plugin, Q
       timeNotifier(),
       hasEnabledAlarm(false),
       dayTimer(nullptr),
-      dayTimerArmed(false),
-      dayTimerShortened(false)
+      dayTimerArmed(false)
 {
     locale->connectSettings();
     connect(locale, SIGNAL(settingsChanged()), this, SLOT(onSettingsChanged()));
@@ -70,10 +72,10 @@ void AlarmWidget::onSettingsChanged()
     if (hasEnabledAlarm) {
         // The date form while the day timer waits for the switch, else the time of day.
         const QString when = dayTimerArmed
-            ? locale->formatDateTime(displayDateTime, VLocale::DateType(2), VLocale::TimeType(0),
-                                     VLocale::CalendarType(0))
-            : locale->formatDateTime(displayDateTime, VLocale::DateType(0), VLocale::TimeType(1),
-                                     VLocale::CalendarType(0));
+            ? locale->formatDateTime(displayDateTime, VLocale::DateMedium, VLocale::TimeNone,
+                                     VLocale::DefaultCalendar)
+            : locale->formatDateTime(displayDateTime, VLocale::DateNone, VLocale::TimeShort,
+                                     VLocale::DefaultCalendar);
         setSubtitle(qtTrId("qtn_cloc_status_menu_next", -1).arg(when, 0, QLatin1Char(' ')));
         imageWidget()->setImage(QStringLiteral("icon-m-status-menu-alarm"));
     } else {
@@ -82,12 +84,17 @@ void AlarmWidget::onSettingsChanged()
     }
 }
 
-void AlarmWidget::onAlarmSettingsChanged()
+void AlarmWidget::disarmDayTimer()
 {
     if (dayTimerArmed) {
         dayTimerArmed = false;
         dayTimer->stop();
     }
+}
+
+void AlarmWidget::onAlarmSettingsChanged()
+{
+    disarmDayTimer();
 
     QList<Clock::ZtAlarmEvent> alarms;
     alarmStore.queryAndSortAlarmCookies(alarms);
@@ -132,11 +139,8 @@ void AlarmWidget::findAlarmText()
 
     // Past about 24.8 days the interval does not fit the timer: wait as long
     // as it can, then look again.
-    qint64 interval = (timeLeft - timeFormSeconds) * 1000;
-    dayTimerShortened = interval > INT_MAX;
-    if (dayTimerShortened)
-        interval = INT_MAX;
-    dayTimer->start(int(interval));
+    const qint64 interval = (timeLeft - timeFormSeconds) * 1000;
+    dayTimer->start(int(qMin<qint64>(interval, shortenedInterval)));
     dayTimerArmed = true;
 
     displayDateTime = now.addDays(days);
@@ -144,13 +148,12 @@ void AlarmWidget::findAlarmText()
 
 void AlarmWidget::timerCB()
 {
-    dayTimerArmed = false;
     // One switch per arming: left running, the timer would wake the host
     // again and again until the next refresh.
-    dayTimer->stop();
+    disarmDayTimer();
 
-    if (dayTimerShortened) {
-        dayTimerShortened = false;
+    // A wait cut to the timer's reach: the alarm is still far, look again.
+    if (dayTimer->interval() == shortenedInterval) {
         findAlarmText();
     } else {
         displayDateTime = QDateTime(QDate::currentDate(), nextAlarm.getAlarmTime());
@@ -160,10 +163,7 @@ void AlarmWidget::timerCB()
 
 void AlarmWidget::onTimeSettingsChanged()
 {
-    if (dayTimerArmed) {
-        dayTimerArmed = false;
-        dayTimer->stop();
-    }
+    disarmDayTimer();
     // Without an enabled alarm there is no form to decide, and no reason to
     // arm the day timer for a stale record.
     if (hasEnabledAlarm)

@@ -50,9 +50,8 @@ private:
     bool hasEnabledAlarm;
     QTimer *dayTimer;
     bool dayTimerArmed;
-    // The armed interval was cut to what the timer can hold: its expiry
-    // means "look again", not "switch".
-    bool dayTimerShortened;
+
+    void disarmDayTimer();
 };
 
 #endif

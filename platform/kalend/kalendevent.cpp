@@ -172,12 +172,13 @@ bool listToBits(const QVariantMap &map, const char *key, int min, int max, quint
     return true;
 }
 
-void addBit(quint32 &bits, QList<int> &bad, int value, int min, int max)
+template <typename Bits>
+void addBit(Bits &bits, QList<int> &bad, int value, int min, int max)
 {
     if (value < min || value > max)
         bad.append(value);
     else
-        bits |= quint32(1) << value;
+        bits |= Bits(1) << value;
 }
 
 } // namespace
@@ -191,10 +192,7 @@ void Recurrence::addHour(int hour)
 
 void Recurrence::addMinute(int minute)
 {
-    if (minute < 0 || minute > 59)
-        m_badMinutes.append(minute);
-    else
-        m_minutes |= quint64(1) << minute;
+    addBit(m_minutes, m_badMinutes, minute, 0, 59);
 }
 
 void Recurrence::addDayOfWeek(int day)

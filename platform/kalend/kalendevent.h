@@ -38,7 +38,6 @@ public:
     static bool fromMap(const QVariantMap &map, Recurrence &out, QString *error);
 
     bool operator==(const Recurrence &other) const;
-    bool operator!=(const Recurrence &other) const { return !(*this == other); }
 
 private:
     quint32 m_hours = 0;
@@ -62,7 +61,6 @@ public:
     QVariantMap toMap() const;
     static bool fromMap(const QVariantMap &map, Button &out, QString *error);
     bool operator==(const Button &other) const { return m_snooze == other.m_snooze; }
-    bool operator!=(const Button &other) const { return !(*this == other); }
 
 private:
     int m_snooze = 0;

@@ -342,7 +342,7 @@ void AlarmRefreshTest::formDecision()
     QCOMPARE(widget->nextAlarm.getCookie(), long(morningCookie));
     checkAlarmShown(*widget, subtitle, shownDate, alarmTime, interval);
     if (interval >= 0)
-        QCOMPARE(widget->dayTimerShortened, shortened);
+        QCOMPARE(widget->dayTimer->interval() == INT_MAX, shortened);
 }
 
 void AlarmRefreshTest::constructionDecidesTheForm()
@@ -446,7 +446,7 @@ void AlarmRefreshTest::shortenedTimerDecidesAgain()
     auto widget = makeWidget();
     QVERIFY(widget);
     QVERIFY(setAlarm(morningCookie, QTime(9, 0), nanosAfterBase(left)));
-    QVERIFY(widget->dayTimerShortened);
+    QVERIFY(widget->dayTimer->interval() == INT_MAX);
     QCOMPARE(widget->dayTimer->interval(), INT_MAX);
 
     // Expiry of a cut interval: still far, so the date form stays, armed as
@@ -454,7 +454,7 @@ void AlarmRefreshTest::shortenedTimerDecidesAgain()
     widget->timerCB();
     QVERIFY(widget->hasEnabledAlarm);
     QVERIFY(widget->dayTimerArmed);
-    QVERIFY(widget->dayTimerShortened);
+    QVERIFY(widget->dayTimer->interval() == INT_MAX);
     QCOMPARE(widget->dayTimer->interval(), INT_MAX);
     QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm Apr 13, 2026"));
     checkTimers(*widget);
@@ -464,7 +464,7 @@ void AlarmRefreshTest::shortenedTimerDecidesAgain()
     QVERIFY(FakeClock::setSecsSinceEpoch(baseSecs() + waited));
     widget->timerCB();
     QVERIFY(widget->dayTimerArmed);
-    QVERIFY(!widget->dayTimerShortened);
+    QVERIFY(widget->dayTimer->interval() != INT_MAX);
     QCOMPARE(widget->dayTimer->interval(), int((left - waited - 86340) * 1000));
     QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm Apr 13, 2026"));
     checkTimers(*widget);

@@ -3,7 +3,6 @@
 #include "schedule.h"
 #include "statefile.h"
 
-#include <QDBusArgument>
 #include <QDateTime>
 
 #include <climits>
@@ -75,7 +74,7 @@ void EventQueue::onTimeOrSettingsChanged()
 {
     // The C library caches the zone; make it read the setting again.
     tzset();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (StoredEvent &stored : m_events) {
         if (stored.isWaiting())
             stored.due = Schedule::nextTrigger(stored.event, stored.tickerRung, now);
@@ -117,11 +116,16 @@ bool EventQueue::query(const QVariantMap &criteria, QList<quint32> *cookies, Que
     }
     cookies->clear();
     for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
-        const QVariantMap attributes = attributesOf(it.value());
+        const QMap<QString, QString> attributes = it->event.attributes();
         bool match = true;
         for (auto w = wanted.cbegin(); match && w != wanted.cend(); ++w) {
-            const auto found = attributes.constFind(w.key());
-            match = found != attributes.cend() && found->toString() == w.value();
+            // The state is the daemon's, whatever a client put there.
+            if (w.key() == QLatin1String("STATE")) {
+                match = it->state == w.value();
+            } else {
+                const auto found = attributes.constFind(w.key());
+                match = found != attributes.cend() && *found == w.value();
+            }
         }
         if (match)
             cookies->append(it.key());
@@ -152,7 +156,7 @@ bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, quint32
     const quint32 nextBefore = m_nextCookie;
     if (!takeCookie(cookie, error))
         return false;
-    stored.due = Schedule::nextTrigger(stored.event, false, QDateTime::currentMSecsSinceEpoch() / 1000);
+    stored.due = Schedule::nextTrigger(stored.event, false, QDateTime::currentSecsSinceEpoch());
     if (replaced)
         m_events.remove(*replaced);
     m_events.insert(*cookie, stored);
@@ -258,14 +262,18 @@ void EventQueue::onTimeout()
 {
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     bool rang = false;
+    bool keptStateChanged = false;
     for (auto it = m_events.begin(); it != m_events.end(); ++it) {
         if (it->due != Schedule::Never && it->due * 1000 <= nowMs) {
-            ring(it.key(), *it, nowMs / 1000);
+            keptStateChanged |= ring(it.key(), *it, nowMs / 1000);
             rang = true;
         }
     }
     if (rang) {
-        saveQuietly();
+        // A recurring event only moves on, and next triggers are not kept
+        // in the file: write it only when a kept field changed.
+        if (keptStateChanged)
+            saveQuietly();
         changed();
     } else {
         // Early (the timer runs on another clock than the wall clock) or a
@@ -274,8 +282,10 @@ void EventQueue::onTimeout()
     }
 }
 
-void EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
+bool EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
 {
+    const bool tickerRungBefore = stored.tickerRung;
+    const QString stateBefore = stored.state;
     qInfo("kalendd: event %u rang", cookie);
     if (stored.event.hasTicker() && stored.event.ticker() > 0 && stored.due == stored.event.ticker())
         stored.tickerRung = true;
@@ -285,6 +295,7 @@ void EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
     stored.due = next;
     if (next == Schedule::Never)
         stored.state = StoredEvent::servedState();
+    return stored.tickerRung != tickerRungBefore || stored.state != stateBefore;
 }
 
 } // namespace Kalend

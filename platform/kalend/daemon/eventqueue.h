@@ -67,7 +67,8 @@ private:
     void onTimeout();
     // Adds the event, in place of `replaced` when that is given.
     bool store(const QVariant &busForm, const quint32 *replaced, quint32 *cookie, QueueError *error);
-    void ring(quint32 cookie, StoredEvent &stored, qint64 now);
+    // True when a field that the state file keeps has changed.
+    bool ring(quint32 cookie, StoredEvent &stored, qint64 now);
     void changed();
     bool commit(const EventMap &before, quint32 nextCookieBefore, QueueError *error);
     bool takeCookie(quint32 *cookie, QueueError *error);

@@ -14,21 +14,18 @@ namespace {
 // Far enough for 29 February on a given weekday, which can take 40 years.
 constexpr int kHorizonYears = 41;
 
-// The local wall time at instant t, as seconds counted as if it were UTC.
-qint64 wallAt(qint64 t)
-{
-    const time_t tt = time_t(t);
-    struct tm tm = {};
-    localtime_r(&tt, &tm);
-    return t + tm.tm_gmtoff;
-}
-
 long offsetAt(qint64 t)
 {
     const time_t tt = time_t(t);
     struct tm tm = {};
     localtime_r(&tt, &tm);
     return tm.tm_gmtoff;
+}
+
+// The local wall time at instant t, as seconds counted as if it were UTC.
+qint64 wallAt(qint64 t)
+{
+    return t + offsetAt(t);
 }
 
 } // namespace
