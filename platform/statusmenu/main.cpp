@@ -21,7 +21,6 @@
 namespace {
 
 const char pluginFileName[] = "libstatusindicatormenu-alarms.so";
-const char interfaceId[] = "com.velmora.core.VStatusIndicatorMenuExtensionInterface/1.0";
 
 void fail(const QString &message)
 {
@@ -181,7 +180,7 @@ int main(int argc, char **argv)
     }
     auto *extension = qobject_cast<VStatusIndicatorMenuExtensionInterface *>(instance);
     if (!extension) {
-        fail(QStringLiteral("plug-in %1 does not implement %2").arg(path, QLatin1String(interfaceId)));
+        fail(QStringLiteral("plug-in %1 does not implement %2").arg(path, QLatin1String(qobject_interface_iid<VStatusIndicatorMenuExtensionInterface *>())));
         return 2;
     }
 

@@ -40,7 +40,8 @@ void printLine(const QString &line)
 }
 
 MenuHost::MenuHost()
-    : m_scene(new QGraphicsScene(this))
+    : m_scene(new QGraphicsScene(this)),
+      m_grip(m_scene->addRect(QRectF(), Qt::NoPen, QColor(0x5a, 0x5d, 0x66)))
 {
     setScene(m_scene);
     setWindowTitle(QStringLiteral("Status menu"));
@@ -49,6 +50,8 @@ MenuHost::MenuHost()
     setFrameShape(QFrame::NoFrame);
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_scene->setBackgroundBrush(QColor(0x10, 0x11, 0x14));
+    // The grip is drawn under everything else.
+    m_grip->setZValue(-1);
     layoutPanel();
 }
 
@@ -88,15 +91,7 @@ void MenuHost::layoutPanel()
     const qreal height = panelPadding + itemHeight + handleArea;
     m_scene->setSceneRect(0, 0, panelWidth, height);
 
-    // The grip at the bottom of the menu, drawn under everything else.
-    static const char gripKey[] = "menu-grip";
-    for (QGraphicsItem *existing : m_scene->items())
-        if (existing->data(0).toString() == QLatin1String(gripKey))
-            delete existing;
-    auto *grip = m_scene->addRect(QRectF(panelWidth / 2 - 32, height - handleArea / 2 - 3, 64, 6),
-                                  Qt::NoPen, QColor(0x5a, 0x5d, 0x66));
-    grip->setData(0, QLatin1String(gripKey));
-    grip->setZValue(-1);
+    m_grip->setRect(QRectF(panelWidth / 2 - 32, height - handleArea / 2 - 3, 64, 6));
 
     setFixedSize(int(panelWidth), int(height));
 }

@@ -7,6 +7,7 @@
 
 #include <vstatusindicatormenuinterface.h>
 
+class QGraphicsRectItem;
 class QGraphicsScene;
 class QGraphicsWidget;
 class VBasicListItem;
@@ -41,6 +42,8 @@ private:
     void layoutPanel();
 
     QGraphicsScene *m_scene;
+    // The grip at the bottom of the panel; the scene owns it.
+    QGraphicsRectItem *m_grip;
     QPointer<QGraphicsWidget> m_item;
     bool m_printing = false;
     bool m_printQueued = false;

@@ -16,6 +16,8 @@ const qreal margin = 16;
 const qreal iconSize = 64;
 const qreal titlePixels = 24;
 const qreal subtitlePixels = 20;
+// Between the title and the subtitle.
+const qreal lineGap = 4;
 const qreal itemWidth = 480;
 
 struct Palette
@@ -56,6 +58,12 @@ struct VBasicListItem::Private
 
     bool hasIcon() const { return style == IconWithTitle || style == IconWithTitleAndSubtitle; }
     bool hasSubtitle() const { return style == TitleWithSubtitle || style == IconWithTitleAndSubtitle; }
+
+    // The title and, when the style has one, the subtitle below it.
+    qreal textBlockHeight(const QFontMetricsF &titleMetrics, const QFontMetricsF &subtitleMetrics) const
+    {
+        return titleMetrics.height() + (hasSubtitle() ? lineGap + subtitleMetrics.height() : 0);
+    }
 };
 
 VBasicListItem::VBasicListItem(ItemStyle style, QGraphicsItem *parent)
@@ -155,9 +163,8 @@ void VBasicListItem::layoutImage()
 QSizeF VBasicListItem::sizeHint(Qt::SizeHint which, const QSizeF &constraint) const
 {
     if (which == Qt::PreferredSize || which == Qt::MinimumSize) {
-        const qreal titleHeight = QFontMetricsF(themeFont(titlePixels, true)).height();
-        const qreal subtitleHeight = QFontMetricsF(themeFont(subtitlePixels, false)).height();
-        qreal textHeight = titleHeight + (d->hasSubtitle() ? subtitleHeight + 4 : 0);
+        qreal textHeight = d->textBlockHeight(QFontMetricsF(themeFont(titlePixels, true)),
+                                              QFontMetricsF(themeFont(subtitlePixels, false)));
         if (d->hasIcon())
             textHeight = qMax(textHeight, iconSize);
         const qreal height = textHeight + 2 * margin;
@@ -182,17 +189,14 @@ void VBasicListItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF subtitleMetrics(subtitleFont);
 
-    qreal blockHeight = titleMetrics.height();
-    if (d->hasSubtitle())
-        blockHeight += 4 + subtitleMetrics.height();
-    qreal y = (area.height() - blockHeight) / 2;
+    qreal y = (area.height() - d->textBlockHeight(titleMetrics, subtitleMetrics)) / 2;
 
     painter->setFont(titleFont);
     painter->setPen(palette.title);
     painter->drawText(QRectF(left, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       titleMetrics.elidedText(d->title, Qt::ElideRight, width));
     if (d->hasSubtitle()) {
-        y += titleMetrics.height() + 4;
+        y += titleMetrics.height() + lineGap;
         painter->setFont(subtitleFont);
         painter->setPen(palette.subtitle);
         painter->drawText(QRectF(left, y, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -31,6 +31,7 @@ void VImageWidget::setImage(const QString &id)
     if (id == m_id)
         return;
     m_id = id;
+    m_renderer.reset(id.isEmpty() ? nullptr : new QSvgRenderer(themeIconPath(id)));
     update();
     emit imageChanged(id);
 }
@@ -47,15 +48,12 @@ bool VImageWidget::hasThemeIcon(const QString &id)
 
 void VImageWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    if (m_id.isEmpty())
-        return;
-    QSvgRenderer renderer(themeIconPath(m_id));
-    if (!renderer.isValid())
+    if (!m_renderer || !m_renderer->isValid())
         return;
     // Keep the icon's aspect ratio and centre it in whatever room we got.
-    QSizeF size = renderer.defaultSize();
+    QSizeF size = m_renderer->defaultSize();
     size.scale(rect().size(), Qt::KeepAspectRatio);
     QRectF target(QPointF(), size);
     target.moveCenter(rect().center());
-    renderer.render(painter, target);
+    m_renderer->render(painter, target);
 }

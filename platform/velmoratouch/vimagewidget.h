@@ -4,6 +4,10 @@
 #include <QGraphicsWidget>
 #include <QString>
 
+#include <memory>
+
+class QSvgRenderer;
+
 // Shows one icon of the theme by its logical ID.
 class VImageWidget : public QGraphicsWidget
 {
@@ -25,6 +29,8 @@ signals:
 
 private:
     QString m_id;
+    // The icon parsed once per ID; none for an empty ID.
+    std::unique_ptr<QSvgRenderer> m_renderer;
 };
 
 #endif

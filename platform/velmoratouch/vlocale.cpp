@@ -11,6 +11,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
 #include <dlfcn.h>
@@ -31,6 +32,14 @@ QString fromUnicode(const icu::UnicodeString &text)
 icu::UnicodeString toUnicode(const QString &text)
 {
     return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), text.length());
+}
+
+// ICU settles its default zone once per process, but the zone can change
+// while we run (TZ is rewritten and tzset() called): each formatter takes
+// the host's zone as it is now, the same one Qt's local time uses.
+void useHostTimeZone(icu::DateFormat &format)
+{
+    format.adoptTimeZone(icu::TimeZone::detectHostTimeZone());
 }
 
 icu::DateFormat::EStyle icuStyle(int type)
@@ -298,6 +307,7 @@ QString VLocale::formatDateTime(const QDateTime &dateTime, DateType dateType, Ti
         icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, d->icuLocale(calendarType)));
     if (!format)
         return QString();
+    useHostTimeZone(*format);
     icu::UnicodeString text;
     format->format(UDate(dateTime.toMSecsSinceEpoch()), text);
     return fromUnicode(text);
@@ -312,6 +322,7 @@ QString VLocale::formatDateTimeICU(const QDateTime &dateTime, const QString &pat
     // ICU reports fallbacks as warnings below zero: only failures count.
     if (U_FAILURE(status))
         return QString();
+    useHostTimeZone(format);
     icu::UnicodeString text;
     format.format(UDate(dateTime.toMSecsSinceEpoch()), text);
     return fromUnicode(text);

@@ -8,6 +8,8 @@
 
 #include <vlocale.h>
 
+#include <ctime>
+
 namespace {
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -37,6 +39,7 @@ private slots:
     void formatDateTimeICU_data();
     void formatDateTimeICU();
     void invalidDateTimeFormatsToNothing();
+    void formattingFollowsZoneChange();
 
     void catalogueLookup_data();
     void catalogueLookup();
@@ -138,6 +141,34 @@ void VLocaleTest::invalidDateTimeFormatsToNothing()
     const VLocale vlocale(QStringLiteral("en_US"));
     QCOMPARE(vlocale.formatDateTime(QDateTime(), VLocale::DateMedium, VLocale::TimeShort), QString());
     QCOMPARE(vlocale.formatDateTimeICU(QDateTime(), QStringLiteral("HH:mm")), QString());
+}
+
+void VLocaleTest::formattingFollowsZoneChange()
+{
+    // The zone changes the way the time daemon's client changes it.
+    struct ZoneGuard
+    {
+        const QByteArray saved = qgetenv("TZ");
+        void set(const QByteArray &zone)
+        {
+            qputenv("TZ", zone);
+            tzset();
+        }
+        ~ZoneGuard() { set(saved); }
+    } zone;
+
+    const VLocale vlocale(QStringLiteral("fi_FI"));
+    const QDateTime instant(QDate(2026, 3, 5), QTime(5, 30), Qt::UTC);
+
+    zone.set("Europe/Helsinki");
+    QCOMPARE(vlocale.formatDateTime(instant, VLocale::DateNone, VLocale::TimeShort), QStringLiteral("7.30"));
+    QCOMPARE(vlocale.formatDateTimeICU(instant, QStringLiteral("HH:mm")), QStringLiteral("07:30"));
+
+    zone.set("Asia/Tokyo");
+    // Qt's local time has moved on; the formatted text must move with it.
+    QCOMPARE(instant.toLocalTime().time(), QTime(14, 30));
+    QCOMPARE(vlocale.formatDateTime(instant, VLocale::DateNone, VLocale::TimeShort), QStringLiteral("14.30"));
+    QCOMPARE(vlocale.formatDateTimeICU(instant, QStringLiteral("d.M. HH:mm")), QStringLiteral("5.3. 14:30"));
 }
 
 void VLocaleTest::catalogueLookup_data()
