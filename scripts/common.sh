@@ -11,7 +11,7 @@ esac
 REQUIRED_PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev
     dbus-daemon fonts-dejavu-core faketime xvfb
-    cmake g++ make pkg-config
+    cmake g++ make
 )
 
 say() { printf '%s\n' "$*"; }

@@ -8,6 +8,4 @@ ensure_packages
 configure_and_build
 
 cd "$BUILD_DIR"
-status=0
-ctest --output-on-failure "$@" || status=$?
-exit "$status"
+exec ctest --output-on-failure "$@"

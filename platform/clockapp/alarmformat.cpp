@@ -1,5 +1,6 @@
 #include "alarmformat.h"
 
+#include "daynames.h"
 #include "ztalarmevent.h"
 
 #include <QStringList>
@@ -7,8 +8,6 @@
 namespace ClockApp {
 
 namespace {
-
-const char *const shortDayNames[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 
 // One alarm stays on one line whatever its title holds.
 QString singleLine(QString text)
@@ -35,9 +34,9 @@ QString formatDays(const QList<int> &days)
             unknown = true;
     }
     QStringList names;
-    for (int i = 1; i <= 7; ++i) {
-        if (present[i % 7])
-            names.append(QLatin1String(shortDayNames[i % 7]));
+    for (int day : weekOrder) {
+        if (present[day])
+            names.append(QLatin1String(dayNames[day].shortName));
     }
     if (unknown)
         names.append(QStringLiteral("?"));

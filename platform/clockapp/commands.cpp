@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "daynames.h"
+
 #include <QCommandLineParser>
 #include <QHash>
 #include <QRegularExpression>
@@ -9,22 +11,6 @@
 namespace ClockApp {
 
 namespace {
-
-// Week order as the list shows it; weekday numbers as the C library's tm_wday.
-constexpr std::array<int, 7> weekOrder = {1, 2, 3, 4, 5, 6, 0};
-
-struct DayName
-{
-    const char *shortName;
-    const char *longName;
-};
-constexpr std::array<DayName, 7> dayNames = {{{"sun", "sunday"},
-                                              {"mon", "monday"},
-                                              {"tue", "tuesday"},
-                                              {"wed", "wednesday"},
-                                              {"thu", "thursday"},
-                                              {"fri", "friday"},
-                                              {"sat", "saturday"}}};
 
 struct CommandRule
 {

@@ -1,5 +1,7 @@
 #include "launchservice.h"
 
+#include "vapplicationifproxy.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -26,7 +28,7 @@ void onTerminationSignal(int)
 
 bool catchTerminationSignals()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
         return false;
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
@@ -53,12 +55,12 @@ void LaunchService::launch()
     launch(QStringList());
 }
 
-void LaunchService::launch(const QStringList &parameters)
+void LaunchService::launch(const QStringList &)
 {
-    // Whoever watches the output sees each request as it comes.
+    // No view to open here, so the parameters change nothing; whoever
+    // watches the output sees each request as it comes.
     std::fputs("clock-alarm: launch requested\n", stdout);
     std::fflush(stdout);
-    emit launchRequested(parameters);
 }
 
 int runLaunchService()
@@ -70,21 +72,21 @@ int runLaunchService()
     if (!bus.isConnected())
         return failService(QStringLiteral("no session bus (is DBUS_SESSION_BUS_ADDRESS set?)"));
 
+    const QString path = QString::fromLatin1(VApplicationIfProxy::objectPath());
+    const QString interfaceName = QString::fromLatin1(VApplicationIfProxy::staticInterfaceName());
+    const QString serviceName = QString::fromLatin1(LaunchService::serviceName());
     LaunchService service;
-    if (!bus.registerObject(QString::fromLatin1(LaunchService::objectPath()), &service,
-                            QDBusConnection::ExportScriptableSlots)) {
-        return failService(QStringLiteral("cannot export /com/velmora/Application on the session bus"));
-    }
+    if (!bus.registerObject(path, interfaceName, &service, QDBusConnection::ExportScriptableSlots))
+        return failService(QStringLiteral("cannot export %1 on the session bus").arg(path));
     // Never queue for the name or take it over: a second clock must say so.
     QDBusConnectionInterface *busInterface = bus.interface();
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        busInterface->registerService(QString::fromLatin1(LaunchService::serviceName()),
-                                      QDBusConnectionInterface::DontQueueService,
+        busInterface->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
                                       QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid())
-        return failService(QStringLiteral("cannot ask for com.tarvik.clock: ") + reply.error().message());
+        return failService(QStringLiteral("cannot ask for %1: %2").arg(serviceName, reply.error().message()));
     if (reply.value() != QDBusConnectionInterface::ServiceRegistered)
-        return failService(QStringLiteral("the name com.tarvik.clock is already taken on the session bus"));
+        return failService(QStringLiteral("the name %1 is already taken on the session bus").arg(serviceName));
 
     QSocketNotifier notifier(signalPipe[1], QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, [] {
@@ -96,8 +98,8 @@ int runLaunchService()
     // A signal that came before the loop runs is still in the pipe.
     const int status = QCoreApplication::exec();
 
-    busInterface->unregisterService(QString::fromLatin1(LaunchService::serviceName()));
-    bus.unregisterObject(QString::fromLatin1(LaunchService::objectPath()));
+    busInterface->unregisterService(serviceName);
+    bus.unregisterObject(path);
     return status;
 }
 

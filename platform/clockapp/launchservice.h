@@ -6,24 +6,20 @@
 
 namespace ClockApp {
 
-// The application interface that launchers call on "com.tarvik.clock".
+// The application interface that launchers call on "com.tarvik.clock"; its
+// path and interface name are the ones VApplicationIfProxy calls.
 // This stand-in has no window to raise: it tells whoever runs it.
 class LaunchService : public QObject
 {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "com.velmora.Application")
 public:
     static const char *serviceName() { return "com.tarvik.clock"; }
-    static const char *objectPath() { return "/com/velmora/Application"; }
 
     explicit LaunchService(QObject *parent = nullptr);
 
 public slots:
     Q_SCRIPTABLE void launch();
     Q_SCRIPTABLE void launch(const QStringList &parameters);
-
-signals:
-    void launchRequested(const QStringList &parameters);
 };
 
 // Owns the service name on the session bus and answers launch requests until

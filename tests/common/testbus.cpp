@@ -8,10 +8,6 @@
 #include <QFile>
 #include <QThread>
 
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
-
 QString testBinary(const QString &name)
 {
     return QDir(QStringLiteral(TEST_BIN_DIR)).filePath(name);
@@ -48,35 +44,34 @@ TestBus::~TestBus()
 
 bool TestBus::start()
 {
+    stop();
+    m_address.clear();
     m_dir.reset(new QTemporaryDir);
     if (!m_dir->isValid())
         return false;
     const QString socket = m_dir->filePath(QStringLiteral("bus"));
-    QProcess daemon;
     QProcessEnvironment env = childEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
-    daemon.setProcessEnvironment(env);
-    // Address and pid both on stdout: stderr may carry warnings (for
-    // example about the file-descriptor limit when run as root).
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--fork"), QStringLiteral("--nopidfile"),
-                  QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1"),
-                  QStringLiteral("--address=unix:path=") + socket});
-    if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0) {
-        qWarning("dbus-daemon did not start: %s", daemon.readAllStandardError().constData());
-        return false;
-    }
-    const QStringList lines = QString::fromUtf8(daemon.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        bool isPid = false;
-        const qint64 pid = line.trimmed().toLongLong(&isPid);
-        if (isPid)
-            m_pid = pid;
-        else if (line.contains(QLatin1Char(':')))
-            m_address = line.trimmed();
-    }
-    if (m_address.isEmpty() || m_pid <= 0) {
+    m_daemon.setProcessEnvironment(env);
+    // The address alone comes on stdout. stderr may carry warnings (for
+    // example about the file-descriptor limit when run as root): they go to
+    // a file, read only when the daemon fails.
+    const QString log = m_dir->filePath(QStringLiteral("dbus-daemon.log"));
+    m_daemon.setStandardErrorFile(log);
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                    QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:path=") + socket});
+    QDeadlineTimer deadline(10000);
+    while (!m_daemon.canReadLine() && m_daemon.state() != QProcess::NotRunning && !deadline.hasExpired())
+        m_daemon.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)));
+    if (m_daemon.canReadLine())
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    if (m_address.isEmpty()) {
         stop();
+        QFile errors(log);
+        errors.open(QIODevice::ReadOnly);
+        qWarning("dbus-daemon did not start: %s %s", qPrintable(m_daemon.errorString()),
+                 errors.readAll().constData());
         return false;
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
@@ -86,14 +81,14 @@ bool TestBus::start()
 
 void TestBus::stop()
 {
-    if (m_pid > 0) {
-        ::kill(pid_t(m_pid), SIGTERM);
-        // The daemon is not our child: wait for it to go before its folder
-        // is removed, so that nothing is left behind.
-        QDeadlineTimer deadline(3000);
-        while (::kill(pid_t(m_pid), 0) == 0 && !deadline.hasExpired())
-            QThread::msleep(5);
-        m_pid = 0;
+    // Wait for the daemon to go before its folder is removed, so that
+    // nothing is left behind.
+    if (m_daemon.state() != QProcess::NotRunning) {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(3000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(2000);
+        }
     }
 }
 

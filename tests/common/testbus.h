@@ -9,7 +9,7 @@
 
 // A private session bus for one test process. Start it before anything
 // touches QDBusConnection::sessionBus(): it points DBUS_SESSION_BUS_ADDRESS
-// (and XDG_RUNTIME_DIR) at itself, and is killed when the object goes.
+// (and XDG_RUNTIME_DIR) at itself, and is stopped when the object goes.
 class TestBus
 {
 public:
@@ -18,7 +18,7 @@ public:
 
     bool start();
     void stop();
-    bool isRunning() const { return m_pid > 0; }
+    bool isRunning() const { return m_daemon.state() != QProcess::NotRunning; }
     QString address() const { return m_address; }
     QString directory() const { return m_dir ? m_dir->path() : QString(); }
 
@@ -29,7 +29,7 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_address;
-    qint64 m_pid = 0;
+    QProcess m_daemon;
 };
 
 // The stand-in time daemon on the current session bus.
