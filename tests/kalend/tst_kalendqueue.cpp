@@ -93,6 +93,8 @@ private slots:
     void oneTimerForTheEarliest();
     void ringsWhenTheWallClockSaysSo();
     void refusedChangesChangeNothing();
+    void refusedChangeIsUndone_data();
+    void refusedChangeIsUndone();
     void stateFileKeepsEverything();
 };
 
@@ -254,6 +256,79 @@ void TestEventQueue::refusedChangesChangeNothing()
     QCOMPARE(published.count(), 1);
     QVERIFY(queue.add(daily(7, 45), &cookie, &error));
     QCOMPARE(cookie, 2u);
+}
+
+void TestEventQueue::refusedChangeIsUndone_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<quint32>("cookie");
+
+    QTest::addRow("add") << "add" << 0u;
+    QTest::addRow("replace the earliest") << "replace" << 2u;
+    QTest::addRow("replace one without a trigger") << "replace" << 3u;
+    QTest::addRow("cancel the earliest") << "cancel" << 2u;
+    QTest::addRow("cancel the last") << "cancel" << 4u;
+}
+
+// Events are kept, then the state file's folder goes away: the refused
+// change leaves the events, their triggers, the timer and the cookies as
+// they were.
+void TestEventQueue::refusedChangeIsUndone()
+{
+    QFETCH(QString, request);
+    QFETCH(quint32, cookie);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("kept"));
+    EventQueue queue;
+    QString loadError;
+    QVERIFY2(queue.useStateFile(dir.filePath("kept/state.json"), &loadError), qPrintable(loadError));
+    queue.start();
+    QCOMPARE(add(queue, daily(7, 30)), 1u);
+    QCOMPARE(add(queue, ticker(now() + 60)), 2u);
+    QCOMPARE(add(queue, ticker(0)), 3u);
+    QCOMPARE(add(queue, daily(9, 15)), 4u);
+
+    const QMap<QString, quint64> triggersBefore = triggers(queue);
+    const QList<quint32> cookiesBefore = queue.events().keys();
+    const int armedBefore = queue.armedInterval();
+    QCOMPARE(armedBefore, 60000);
+    QVariantMap attributesBefore;
+    QueueError error;
+    if (cookie)
+        QVERIFY(queue.attributes(cookie, &attributesBefore, &error));
+
+    QVERIFY(QDir(dir.path()).rename("kept", "gone"));
+    QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
+    quint32 newCookie = 0;
+    bool done = true;
+    if (request == "add")
+        done = queue.add(ticker(now() + 5), &newCookie, &error);
+    else if (request == "replace")
+        done = queue.replace(ticker(now() + 5), cookie, &newCookie, &error);
+    else
+        done = queue.cancel(cookie, &error);
+    QVERIFY(!done);
+    QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.StateNotSaved"));
+
+    QCOMPARE(queue.events().keys(), cookiesBefore);
+    QCOMPARE(triggers(queue), triggersBefore);
+    QCOMPARE(queue.armedInterval(), armedBefore);
+    QCOMPARE(published.count(), 0);
+    if (cookie) {
+        QVariantMap attributesAfter;
+        QVERIFY(queue.attributes(cookie, &attributesAfter, &error));
+        QCOMPARE(attributesAfter, attributesBefore);
+    }
+
+    // Back in place: the next cookie is the one the refused change had taken.
+    QVERIFY(QDir(dir.path()).rename("gone", "kept"));
+    QCOMPARE(add(queue, ticker(now() + 5)), 5u);
+    QCOMPARE(queue.armedInterval(), 5000);
+    QVERIFY(queue.cancel(5, &error));
+    QCOMPARE(triggers(queue), triggersBefore);
+    QCOMPARE(queue.armedInterval(), armedBefore);
 }
 
 void TestEventQueue::stateFileKeepsEverything()

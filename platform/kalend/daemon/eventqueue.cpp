@@ -40,7 +40,28 @@ bool criterionText(const QVariant &v, QString *text)
     }
 }
 
+bool hasTrigger(qint64 due)
+{
+    return due != Schedule::Never && due >= 0;
+}
+
+QVariant triggerValue(qint64 due)
+{
+    return QVariant::fromValue<quint64>(quint64(due) * 1000000000ULL);
+}
+
 } // namespace
+
+QList<quint32> QueueChange::cookies() const
+{
+    QList<quint32> out;
+    out.reserve(touched.size());
+    for (const Touched &t : touched) {
+        if (!out.contains(t.cookie))
+            out.append(t.cookie);
+    }
+    return out;
+}
 
 EventQueue::EventQueue(QObject *parent)
     : QObject(parent)
@@ -59,7 +80,10 @@ bool EventQueue::useStateFile(const QString &path, QString *error)
     quint32 next = 1;
     if (!file->load(&events, &next, error))
         return false;
+    // Triggers are worked out at start(); until then nothing is indexed.
     m_events = events;
+    m_byDue.clear();
+    m_triggerMap.clear();
     m_nextCookie = next;
     m_stateFile = std::move(file);
     return true;
@@ -75,9 +99,9 @@ void EventQueue::onTimeOrSettingsChanged()
     // The C library caches the zone; make it read the setting again.
     tzset();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    for (StoredEvent &stored : m_events) {
-        if (stored.isWaiting())
-            stored.due = Schedule::nextTrigger(stored.event, stored.tickerRung, now);
+    for (auto it = m_events.begin(); it != m_events.end(); ++it) {
+        if (it->isWaiting())
+            setDue(it.key(), *it, Schedule::nextTrigger(it->event, it->tickerRung, now));
     }
     changed();
 }
@@ -152,24 +176,25 @@ bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, quint32
         *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(*replaced));
         return false;
     }
-    const EventMap before = m_events;
-    const quint32 nextBefore = m_nextCookie;
+    QueueChange change;
+    change.nextCookieBefore = m_nextCookie;
     if (!takeCookie(cookie, error))
         return false;
     stored.due = Schedule::nextTrigger(stored.event, false, QDateTime::currentSecsSinceEpoch());
     if (replaced)
-        m_events.remove(*replaced);
-    m_events.insert(*cookie, stored);
-    return commit(before, nextBefore, error);
+        drop(&change, *replaced);
+    put(&change, *cookie, stored);
+    return commit(change, error);
 }
 
 bool EventQueue::cancel(quint32 cookie, QueueError *error)
 {
     if (!m_events.contains(cookie))
         return false;
-    const EventMap before = m_events;
-    m_events.remove(cookie);
-    return commit(before, m_nextCookie, error);
+    QueueChange change;
+    change.nextCookieBefore = m_nextCookie;
+    drop(&change, cookie);
+    return commit(change, error);
 }
 
 bool EventQueue::attributes(quint32 cookie, QVariantMap *attributes, QueueError *error) const
@@ -196,12 +221,74 @@ QVariantMap EventQueue::attributesOf(const StoredEvent &stored) const
 
 QVariantMap EventQueue::triggerMap() const
 {
-    QVariantMap map;
-    for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
-        if (it->due != Schedule::Never && it->due >= 0)
-            map.insert(QString::number(it.key()), QVariant::fromValue<quint64>(quint64(it->due) * 1000000000ULL));
+    return m_triggerMap;
+}
+
+void EventQueue::indexIn(quint32 cookie, qint64 due)
+{
+    if (!hasTrigger(due))
+        return;
+    m_byDue.emplace(due, cookie);
+    m_triggerMap.insert(QString::number(cookie), triggerValue(due));
+}
+
+void EventQueue::indexOut(quint32 cookie, qint64 due)
+{
+    if (!hasTrigger(due))
+        return;
+    m_byDue.erase({due, cookie});
+    m_triggerMap.remove(QString::number(cookie));
+}
+
+void EventQueue::setDue(quint32 cookie, StoredEvent &stored, qint64 due)
+{
+    if (stored.due == due)
+        return;
+    indexOut(cookie, stored.due);
+    stored.due = due;
+    indexIn(cookie, due);
+}
+
+void EventQueue::put(QueueChange *change, quint32 cookie, const StoredEvent &stored)
+{
+    const auto it = m_events.find(cookie);
+    if (it == m_events.end()) {
+        change->touched.append({cookie, std::nullopt});
+        m_events.insert(cookie, stored);
+    } else {
+        change->touched.append({cookie, *it});
+        indexOut(cookie, it->due);
+        *it = stored;
     }
-    return map;
+    indexIn(cookie, stored.due);
+}
+
+void EventQueue::drop(QueueChange *change, quint32 cookie)
+{
+    const auto it = m_events.find(cookie);
+    if (it == m_events.end())
+        return;
+    change->touched.append({cookie, *it});
+    indexOut(cookie, it->due);
+    m_events.erase(it);
+}
+
+void EventQueue::undo(const QueueChange &change)
+{
+    // Latest first, so that a cookie touched twice ends as it was before
+    // the first touch.
+    for (auto t = change.touched.crbegin(); t != change.touched.crend(); ++t) {
+        const auto it = m_events.find(t->cookie);
+        if (it != m_events.end()) {
+            indexOut(t->cookie, it->due);
+            m_events.erase(it);
+        }
+        if (t->before) {
+            m_events.insert(t->cookie, *t->before);
+            indexIn(t->cookie, t->before->due);
+        }
+    }
+    m_nextCookie = change.nextCookieBefore;
 }
 
 int EventQueue::armedInterval() const
@@ -209,29 +296,34 @@ int EventQueue::armedInterval() const
     return m_timer.isActive() ? m_timer.interval() : -1;
 }
 
-bool EventQueue::commit(const EventMap &before, quint32 nextCookieBefore, QueueError *error)
+bool EventQueue::commit(const QueueChange &change, QueueError *error)
 {
-    if (m_stateFile) {
-        QString reason;
-        if (!m_stateFile->save(m_events, m_nextCookie, &reason)) {
-            // A change that would be lost at the next restart is refused.
-            m_events = before;
-            m_nextCookie = nextCookieBefore;
-            *error = makeError(stateNotSavedError(),
-                               QStringLiteral("Cannot save the state file %1: %2").arg(m_stateFile->path(), reason));
-            return false;
-        }
+    QString reason;
+    if (!save(change, &reason)) {
+        // A change that would be lost at the next restart is refused.
+        undo(change);
+        *error = makeError(stateNotSavedError(),
+                           QStringLiteral("Cannot save the state file %1: %2").arg(m_stateFile->path(), reason));
+        return false;
     }
     changed();
     return true;
 }
 
-void EventQueue::saveQuietly()
+// The one place where a change reaches the storage; the change tells which
+// cookies it touched, for a storage that writes only those.
+bool EventQueue::save(const QueueChange &change, QString *reason)
 {
+    Q_UNUSED(change)
     if (!m_stateFile)
-        return;
+        return true;
+    return m_stateFile->save(m_events, m_nextCookie, reason);
+}
+
+void EventQueue::saveQuietly(const QueueChange &change)
+{
     QString reason;
-    if (!m_stateFile->save(m_events, m_nextCookie, &reason))
+    if (!save(change, &reason))
         qWarning("kalendd: cannot save the state file %s: %s", qPrintable(m_stateFile->path()), qPrintable(reason));
 }
 
@@ -243,15 +335,11 @@ void EventQueue::changed()
 
 void EventQueue::arm()
 {
-    qint64 earliest = Schedule::Never;
-    for (const StoredEvent &stored : qAsConst(m_events)) {
-        if (stored.due != Schedule::Never && (earliest == Schedule::Never || stored.due < earliest))
-            earliest = stored.due;
-    }
-    if (earliest == Schedule::Never) {
+    if (m_byDue.empty()) {
         m_timer.stop();
         return;
     }
+    const qint64 earliest = m_byDue.begin()->first;
     // A far trigger is waited for in steps of the timer's range; each expiry
     // looks again.
     const qint64 wait = earliest * 1000 - QDateTime::currentMSecsSinceEpoch();
@@ -261,19 +349,24 @@ void EventQueue::arm()
 void EventQueue::onTimeout()
 {
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    // Everything due, earliest first; a rung event's next trigger lies after
+    // now, so each rings once.
+    QueueChange kept;
+    kept.nextCookieBefore = m_nextCookie;
     bool rang = false;
-    bool keptStateChanged = false;
-    for (auto it = m_events.begin(); it != m_events.end(); ++it) {
-        if (it->due != Schedule::Never && it->due * 1000 <= nowMs) {
-            keptStateChanged |= ring(it.key(), *it, nowMs / 1000);
-            rang = true;
-        }
+    while (!m_byDue.empty() && m_byDue.begin()->first * 1000 <= nowMs) {
+        const quint32 cookie = m_byDue.begin()->second;
+        StoredEvent &stored = m_events[cookie];
+        const StoredEvent before = stored;
+        if (ring(cookie, stored, nowMs / 1000))
+            kept.touched.append({cookie, before});
+        rang = true;
     }
     if (rang) {
         // A recurring event only moves on, and next triggers are not kept
         // in the file: write it only when a kept field changed.
-        if (keptStateChanged)
-            saveQuietly();
+        if (!kept.touched.isEmpty())
+            saveQuietly(kept);
         changed();
     } else {
         // Early (the timer runs on another clock than the wall clock) or a
@@ -292,7 +385,7 @@ bool EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
     const qint64 next = (stored.event.flags() & Event::SingleShot)
         ? Schedule::Never
         : Schedule::nextTrigger(stored.event, stored.tickerRung, qMax(stored.due, now));
-    stored.due = next;
+    setDue(cookie, stored, next);
     if (next == Schedule::Never)
         stored.state = StoredEvent::servedState();
     return stored.tickerRung != tickerRungBefore || stored.state != stateBefore;

@@ -6,7 +6,12 @@
 #include <QObject>
 #include <QTimer>
 #include <QVariantMap>
+#include <QVector>
+
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace Dravo {
 namespace Kalend {
@@ -20,10 +25,31 @@ struct QueueError
     QString message;
 };
 
+// What one change touched, enough to undo it when it cannot be kept: each
+// cookie with the event it had before (none when the cookie was new), in the
+// order touched, and the next cookie before the change.
+struct QueueChange
+{
+    struct Touched
+    {
+        quint32 cookie;
+        std::optional<StoredEvent> before;
+    };
+
+    QVector<Touched> touched;
+    quint32 nextCookieBefore = 1;
+
+    // The cookies the change added, replaced or removed, each once.
+    QList<quint32> cookies() const;
+};
+
 // The daemon's events: stores them, keeps each one's next trigger, rings
 // them when due and publishes the trigger map. One single-shot timer stands
 // for the earliest trigger and is re-armed after every change, so nothing
-// polls. Requests fail as a whole: on an error nothing changes.
+// polls. Requests fail as a whole: on an error nothing changes. A change
+// costs the same however many events are stored: the trigger index and the
+// trigger map are updated for what it touched, and only that is undone when
+// it cannot be kept.
 class EventQueue : public QObject
 {
     Q_OBJECT
@@ -70,14 +96,28 @@ private:
     // True when a field that the state file keeps has changed.
     bool ring(quint32 cookie, StoredEvent &stored, qint64 now);
     void changed();
-    bool commit(const EventMap &before, quint32 nextCookieBefore, QueueError *error);
+    // Keeps the change, or undoes it and says why when it cannot be saved.
+    bool commit(const QueueChange &change, QueueError *error);
+    bool save(const QueueChange &change, QString *reason);
+    void undo(const QueueChange &change);
+    // Every change of m_events goes through these two, which keep the
+    // trigger index and map in step and record the previous value.
+    void put(QueueChange *change, quint32 cookie, const StoredEvent &stored);
+    void drop(QueueChange *change, quint32 cookie);
+    void setDue(quint32 cookie, StoredEvent &stored, qint64 due);
+    void indexIn(quint32 cookie, qint64 due);
+    void indexOut(quint32 cookie, qint64 due);
     bool takeCookie(quint32 *cookie, QueueError *error);
     bool parse(const QVariant &busForm, Event *event, QueueError *error) const;
     void arm();
-    void saveQuietly();
+    void saveQuietly(const QueueChange &change);
     QVariantMap attributesOf(const StoredEvent &stored) const;
 
     EventMap m_events;
+    // (next trigger, cookie) of every event that has a next trigger, earliest
+    // first; the same events as m_triggerMap.
+    std::set<std::pair<qint64, quint32>> m_byDue;
+    QVariantMap m_triggerMap;
     quint32 m_nextCookie = 1;
     std::unique_ptr<StateFile> m_stateFile;
     QTimer m_timer;
