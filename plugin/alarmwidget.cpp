@@ -69,6 +69,8 @@ AlarmWidget::~AlarmWidget()
 
 void AlarmWidget::onSettingsChanged()
 {
+    // Arabic or Hebrew lay the item out from the right.
+    setLayoutDirection(locale->layoutDirection());
     if (hasEnabledAlarm) {
         // The date form while the day timer waits for the switch, else the time of day.
         const QString when = dayTimerArmed

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include <vbasiclistitem.h>
@@ -127,16 +128,49 @@ bool takePluginArgument(int &argc, char **argv, QString &path)
     return found;
 }
 
+// Help needs no window system: answered without one, they work
+// in any terminal.
+bool asksForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all")
+            return true;
+    }
+    return false;
+}
+
+// Without a display and without a platform chosen, Qt would abort at
+// start: render offscreen instead, and say so once.
+void chooseOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    fail(QStringLiteral("no display ($DISPLAY and $WAYLAND_DISPLAY unset): rendering offscreen"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QString pluginArgument;
     const bool hasPluginArgument = takePluginArgument(argc, argv, pluginArgument);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("statusmenu-host"));
-    // Hiding the menu must not end the host.
-    app.setQuitOnLastWindowClosed(false);
+    std::unique_ptr<QCoreApplication> application;
+    if (asksForHelp(argc, argv)) {
+        application.reset(new QCoreApplication(argc, argv));
+    } else {
+        chooseOffscreenWithoutDisplay();
+        auto *gui = new QApplication(argc, argv);
+        // Hiding the menu must not end the host.
+        gui->setQuitOnLastWindowClosed(false);
+        application.reset(gui);
+    }
+    QCoreApplication &app = *application;
+    QCoreApplication::setApplicationName(QStringLiteral("statusmenu-host"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -3,6 +3,7 @@
 #include "vimagewidget.h"
 
 #include <QFont>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -154,10 +155,22 @@ void VBasicListItem::resizeEvent(QGraphicsSceneResizeEvent *event)
     layoutImage();
 }
 
+void VBasicListItem::changeEvent(QEvent *event)
+{
+    VWidgetController::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        layoutImage();
+        update();
+        emit contentChanged();
+    }
+}
+
 void VBasicListItem::layoutImage()
 {
+    // Right to left the icon leads on the right, and the text follows it leftwards.
     const qreal y = (size().height() - iconSize) / 2;
-    d->image->setGeometry(QRectF(margin, qMax<qreal>(0, y), iconSize, iconSize));
+    const qreal x = layoutDirection() == Qt::RightToLeft ? size().width() - margin - iconSize : margin;
+    d->image->setGeometry(QRectF(qMax<qreal>(0, x), qMax<qreal>(0, y), iconSize, iconSize));
 }
 
 QSizeF VBasicListItem::sizeHint(Qt::SizeHint which, const QSizeF &constraint) const
@@ -179,10 +192,15 @@ void VBasicListItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const QRectF area = rect();
     painter->fillRect(area, d->pressed ? palette.pressed : palette.background);
 
-    qreal left = margin;
-    if (d->hasIcon())
-        left += iconSize + margin;
-    const qreal width = qMax<qreal>(0, area.width() - left - margin);
+    const qreal lead = d->hasIcon() ? margin + iconSize + margin : margin;
+    const qreal width = qMax<qreal>(0, area.width() - lead - margin);
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const qreal left = rightToLeft ? margin : lead;
+    // In the painter's direction each line is a right-to-left paragraph
+    // (a time amid Arabic or Hebrew words keeps its place) and its leading
+    // edge is the right one.
+    const Qt::Alignment align = Qt::AlignLeading | Qt::AlignVCenter;
+    painter->setLayoutDirection(layoutDirection());
 
     const QFont titleFont = themeFont(titlePixels, true);
     const QFont subtitleFont = themeFont(subtitlePixels, false);
@@ -193,13 +211,13 @@ void VBasicListItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
 
     painter->setFont(titleFont);
     painter->setPen(palette.title);
-    painter->drawText(QRectF(left, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRectF(left, y, width, titleMetrics.height()), align,
                       titleMetrics.elidedText(d->title, Qt::ElideRight, width));
     if (d->hasSubtitle()) {
         y += titleMetrics.height() + lineGap;
         painter->setFont(subtitleFont);
         painter->setPen(palette.subtitle);
-        painter->drawText(QRectF(left, y, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRectF(left, y, width, subtitleMetrics.height()), align,
                           subtitleMetrics.elidedText(d->subtitle, Qt::ElideRight, width));
     }
 }

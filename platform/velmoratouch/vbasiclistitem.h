@@ -41,6 +41,7 @@ protected:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
     void resizeEvent(QGraphicsSceneResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QSizeF sizeHint(Qt::SizeHint which, const QSizeF &constraint = QSizeF()) const override;
 
 private:

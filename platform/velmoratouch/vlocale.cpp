@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QLocale>
 #include <QRegExp>
 #include <QTranslator>
 
@@ -18,6 +19,9 @@
 #include <memory>
 
 namespace {
+
+// The language whose catalogue every other falls back to.
+const char fallbackLanguage[] = "en";
 
 // The process default: the locale whose catalogues qtTrId goes through.
 // When it is destroyed there is no default any more, and new locales start
@@ -110,9 +114,9 @@ struct VLocale::Private
 {
     QString name;
     QStringList catalogs;
-    // One translator per catalogue, loaded for the current name; null when
-    // no file of that catalogue exists for the language.
-    QList<QTranslator *> translators;
+    // The translators of each catalogue, in the order of d->catalogs, most
+    // specific first; empty when no file of that catalogue exists.
+    QList<QList<QTranslator *>> translators;
     QFileSystemWatcher *watcher = nullptr;
 
     icu::Locale icuLocale(CalendarType calendar = DefaultCalendar) const
@@ -125,36 +129,81 @@ struct VLocale::Private
         return locale;
     }
 
-    QTranslator *load(const QString &catalog, QObject *owner) const
+    // The catalogue files to try, most specific first: the full name, then
+    // ICU's parents of it down to the bare language (fi_FI -> fi,
+    // zh_Hant_TW -> zh_Hant -> zh).
+    QStringList languageChain() const
+    {
+        QStringList chain{name};
+        const icu::Locale locale(name.toLatin1().constData());
+        const QString language = QString::fromLatin1(locale.getLanguage());
+        const QString script = QString::fromLatin1(locale.getScript());
+        const QString country = QString::fromLatin1(locale.getCountry());
+        const QString underscore = QStringLiteral("_");
+        for (const QString &parent : {language + underscore + script + underscore + country,
+                                      language + underscore + country, language + underscore + script,
+                                      language}) {
+            if (!language.isEmpty() && !parent.contains(underscore + underscore)
+                && !parent.endsWith(underscore) && !chain.contains(parent))
+                chain << parent;
+        }
+        return chain;
+    }
+
+    static QTranslator *loadFile(const QDir &dir, const QString &file, QObject *owner)
+    {
+        auto *translator = new QTranslator(owner);
+        if (translator->load(dir.filePath(file)) && !translator->isEmpty())
+            return translator;
+        delete translator;
+        return nullptr;
+    }
+
+    // The locale's own catalogue, then the English one under it: a language
+    // without a catalogue, or a message its catalogue lacks, reads in
+    // English rather than as a bare message ID (whose missing %1 would also
+    // drop the date or time an item puts into it).
+    QList<QTranslator *> load(const QString &catalog, QObject *owner) const
     {
         const QDir dir(catalogueDirectory());
-        QStringList candidates{catalog + QLatin1Char('_') + name + QStringLiteral(".qm")};
-        const QString language = name.section(QLatin1Char('_'), 0, 0);
-        if (!language.isEmpty() && language != name)
-            candidates << catalog + QLatin1Char('_') + language + QStringLiteral(".qm");
-        for (const QString &file : candidates) {
-            auto *translator = new QTranslator(owner);
-            if (translator->load(dir.filePath(file)))
-                return translator;
-            delete translator;
+        const QString prefix = catalog + QLatin1Char('_');
+        const QString suffix = QStringLiteral(".qm");
+        QList<QTranslator *> loaded;
+        bool english = false;
+        for (const QString &candidate : languageChain()) {
+            if (QTranslator *translator = loadFile(dir, prefix + candidate + suffix, owner)) {
+                loaded << translator;
+                english = candidate.section(QLatin1Char('_'), 0, 0) == QLatin1String(fallbackLanguage);
+                break;
+            }
         }
-        return nullptr;
+        if (!english) {
+            if (QTranslator *translator = loadFile(dir, prefix + QLatin1String(fallbackLanguage) + suffix, owner))
+                loaded << translator;
+        }
+        return loaded;
     }
 
     void uninstall() const
     {
-        for (QTranslator *translator : translators)
-            if (translator)
+        for (const QList<QTranslator *> &catalog : translators)
+            for (QTranslator *translator : catalog)
                 QCoreApplication::removeTranslator(translator);
     }
 
     void install() const
     {
         // Installed last wins in Qt: install in reverse so that the first
-        // catalogue is asked first.
+        // catalogue, and within it the most specific file, is asked first.
         for (auto it = translators.crbegin(); it != translators.crend(); ++it)
-            if (*it)
-                QCoreApplication::installTranslator(*it);
+            for (auto file = it->crbegin(); file != it->crend(); ++file)
+                QCoreApplication::installTranslator(*file);
+    }
+
+    void deleteTranslators(const QList<QList<QTranslator *>> &list)
+    {
+        for (const QList<QTranslator *> &catalog : list)
+            qDeleteAll(catalog);
     }
 };
 
@@ -177,7 +226,7 @@ VLocale::~VLocale()
         d->uninstall();
         defaultLocale = nullptr;
     }
-    qDeleteAll(d->translators);
+    d->deleteTranslators(d->translators);
     delete d;
 }
 
@@ -196,11 +245,11 @@ void VLocale::setName(const QString &localeName)
     const bool isDefault = defaultLocale == this;
     if (isDefault)
         d->uninstall();
-    QList<QTranslator *> old = d->translators;
+    const QList<QList<QTranslator *>> old = d->translators;
     d->translators.clear();
     for (const QString &catalog : qAsConst(d->catalogs))
-        d->translators << d->load(catalog, this);
-    qDeleteAll(old);
+        d->translators.append(d->load(catalog, this));
+    d->deleteTranslators(old);
     if (isDefault)
         d->install();
 }
@@ -255,9 +304,9 @@ void VLocale::installTrCatalog(const QString &name)
     if (name.isEmpty() || d->catalogs.contains(name))
         return;
     d->catalogs << name;
-    QTranslator *translator = d->load(name, this);
-    d->translators << translator;
-    if (defaultLocale == this && translator) {
+    const QList<QTranslator *> loaded = d->load(name, this);
+    d->translators.append(loaded);
+    if (defaultLocale == this && !loaded.isEmpty()) {
         // Keep the catalogues in their order of installation.
         d->uninstall();
         d->install();
@@ -270,10 +319,12 @@ void VLocale::removeTrCatalog(const QString &name)
     if (index < 0)
         return;
     d->catalogs.removeAt(index);
-    QTranslator *translator = d->translators.takeAt(index);
-    if (translator && defaultLocale == this)
-        QCoreApplication::removeTranslator(translator);
-    delete translator;
+    const QList<QTranslator *> removed = d->translators.takeAt(index);
+    for (QTranslator *translator : removed) {
+        if (defaultLocale == this)
+            QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 QStringList VLocale::trCatalogs() const
@@ -292,6 +343,11 @@ void VLocale::setDefault(const VLocale &locale)
 QString VLocale::defaultName()
 {
     return defaultLocale ? defaultLocale->name() : systemLocaleName();
+}
+
+Qt::LayoutDirection VLocale::layoutDirection() const
+{
+    return QLocale(d->name).textDirection();
 }
 
 QString VLocale::formatDateTime(const QDateTime &dateTime, DateType dateType, TimeType timeType,

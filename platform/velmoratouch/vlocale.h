@@ -13,7 +13,8 @@
 // $VELMORA_LOCALE_FILE, else $XDG_CONFIG_HOME/velmoratouch/locale.conf
 // (XDG_CONFIG_HOME defaulting to ~/.config). Without a file the locale
 // comes from LANG, else en_US.
-// Catalogues are <name>_<locale>.qm (then <name>_<language>.qm) in
+// Catalogues are <name>_<locale>.qm (then its parents down to
+// <name>_<language>.qm), with <name>_en.qm under it for what that lacks, in
 // $VELMORA_TRANSLATIONS_DIR, else the installed catalogue folder, else the
 // build tree's.
 class VLocale : public QObject
@@ -44,6 +45,9 @@ public:
     // Makes the locale the process default through which qtTrId translates.
     static void setDefault(const VLocale &locale);
     static QString defaultName();
+
+    // Right to left for the languages written so (Arabic, Hebrew, ...).
+    Qt::LayoutDirection layoutDirection() const;
 
     QString formatDateTime(const QDateTime &dateTime, DateType dateType, TimeType timeType,
                            CalendarType calendarType = DefaultCalendar) const;

@@ -102,6 +102,8 @@ private slots:
     void unwritableScreenshot();
     void tapClosesTheMenu();
     void exitAfter();
+    void withoutDisplay_data();
+    void withoutDisplay();
 
 private:
     QProcessEnvironment environment() const;
@@ -343,6 +345,49 @@ void StatusMenuHostTest::exitAfter()
     QCOMPARE(code, 2);
     QCOMPARE(hostErrors(wrong.errors()),
              QStringList{QStringLiteral("statusmenu-host: --exit-after wants a number of milliseconds")});
+}
+
+void StatusMenuHostTest::withoutDisplay_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QStringList>("errors");
+
+    const QString note = QStringLiteral(
+        "statusmenu-host: no display ($DISPLAY and $WAYLAND_DISPLAY unset): rendering offscreen");
+    const QStringList run{QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
+                          QStringLiteral("--exit-after"), QStringLiteral("50")};
+    const QString usage = QStringLiteral("Usage: ") + testBinary(QStringLiteral("statusmenu-host")) + QStringLiteral(" [options]");
+    QTest::addRow("help") << QString() << QStringList{QStringLiteral("--help")} << usage << QStringList();
+    QTest::addRow("-h") << QString() << QStringList{QStringLiteral("-h")} << usage << QStringList();
+    // Help works even where the chosen platform cannot start.
+    QTest::addRow("help, platform without display") << QStringLiteral("xcb") << QStringList{QStringLiteral("--help")}
+                                                     << usage << QStringList();
+    QTest::addRow("run falls back to offscreen") << QString() << run << noAlarmsLine << QStringList{note};
+    QTest::addRow("run on the chosen platform") << QStringLiteral("offscreen") << run << noAlarmsLine << QStringList();
+}
+
+void StatusMenuHostTest::withoutDisplay()
+{
+    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+    QFETCH(QStringList, errors);
+
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    Host host(env);
+    QVERIFY(host.start(arguments));
+    QCOMPARE(host.nextLine(), firstLine);
+    int code = -1;
+    QVERIFY(host.finish(code));
+    QCOMPARE(code, 0);
+    QCOMPARE(hostErrors(host.errors()), errors);
 }
 
 QTEST_GUILESS_MAIN(StatusMenuHostTest)

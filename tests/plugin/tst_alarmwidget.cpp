@@ -32,6 +32,8 @@ private slots:
     void localeChangeReRenders_data();
     void localeChangeReRenders();
     void destructionDeletesLocale();
+    void everyLocale_data();
+    void everyLocale();
 
 private:
     static void setState(AlarmWidget &widget, bool enabled, bool armed, const QDateTime &when)
@@ -183,6 +185,66 @@ void AlarmWidgetTest::destructionDeletesLocale()
     QVERIFY(!locale->parent());
     delete widget;
     QVERIFY(!locale);
+}
+
+void AlarmWidgetTest::everyLocale_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+
+    const struct
+    {
+        const char *locale;
+        QString title;
+        QString next;
+        Qt::LayoutDirection direction;
+    } locales[] = {
+        {"de_DE", QStringLiteral("Wecker"), QStringLiteral("Nächster Wecker %1"), Qt::LeftToRight},
+        {"sv_SE", QStringLiteral("Alarm"), QStringLiteral("Nästa alarm %1"), Qt::LeftToRight},
+        {"ja_JP", QStringLiteral("アラーム"), QStringLiteral("次のアラーム %1"), Qt::LeftToRight},
+        {"ar_EG", QStringLiteral("المنبهات"), QStringLiteral("المنبه التالي %1"), Qt::RightToLeft},
+        {"he_IL", QStringLiteral("התראות"), QStringLiteral("ההתראה הבאה %1"), Qt::RightToLeft},
+        // No catalogue of their own: the language's, else English.
+        {"fi_AX", QStringLiteral("Herätykset"), QStringLiteral("Seuraava herätys %1"), Qt::LeftToRight},
+        {"zz_ZZ", QStringLiteral("Alarms"), QStringLiteral("Next alarm %1"), Qt::LeftToRight},
+        {"pt_BR", QStringLiteral("Alarms"), QStringLiteral("Next alarm %1"), Qt::LeftToRight},
+    };
+    for (const auto &row : locales) {
+        QTest::addRow("%s time form", row.locale) << QByteArray(row.locale) << false << row.title << row.next
+                                                  << row.direction;
+        QTest::addRow("%s date form", row.locale) << QByteArray(row.locale) << true << row.title << row.next
+                                                  << row.direction;
+    }
+}
+
+void AlarmWidgetTest::everyLocale()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(bool, armed);
+    QFETCH(QString, title);
+    QFETCH(QString, next);
+    QFETCH(Qt::LayoutDirection, direction);
+    const QDateTime when(QDate(2026, 3, 12), QTime(6, 15));
+
+    // The locale is set before the item starts, as on a handset set up so.
+    QVERIFY(writeLocaleSettings(m_localeFile, locale));
+    AlarmWidget widget(VBasicListItem::IconWithTitleAndSubtitle, &m_plugin, nullptr);
+    QCOMPARE(localeOf(widget)->name(), QString::fromLatin1(locale));
+    setState(widget, true, armed, when);
+    renderNow(widget);
+
+    // The date or time as ICU writes it for the locale, inside the text.
+    const VLocale icu(QString::fromLatin1(locale));
+    const QString formatted = armed ? icu.formatDateTime(when, VLocale::DateMedium, VLocale::TimeNone)
+                                    : icu.formatDateTime(when, VLocale::DateNone, VLocale::TimeShort);
+    QVERIFY(!formatted.isEmpty());
+    QCOMPARE(widget.title(), title);
+    QCOMPARE(widget.subtitle(), next.arg(formatted));
+    QVERIFY(!widget.subtitle().contains(QLatin1String("qtn_")));
+    QCOMPARE(widget.layoutDirection(), direction);
 }
 
 QTEST_MAIN(AlarmWidgetTest)

@@ -72,6 +72,8 @@ private slots:
     void themeIcons();
     void styleDecidesLook_data();
     void styleDecidesLook();
+    void layoutDirection_data();
+    void layoutDirection();
 };
 
 void VBasicListItemTest::tapEmitsClicked()
@@ -234,6 +236,52 @@ void VBasicListItemTest::styleDecidesLook()
                 ++contrasting;
         }
     QVERIFY2(contrasting > 50, qPrintable(QString::number(contrasting)));
+}
+
+void VBasicListItemTest::layoutDirection_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<qreal>("iconX");
+    QTest::addColumn<bool>("textOnTheRight");
+    QTest::addRow("left to right") << Qt::LeftToRight << "Alarms" << qreal(16) << false;
+    // Icon at 480 - 16 - 64; the text ends where the icon's margin begins.
+    QTest::addRow("right to left") << Qt::RightToLeft << "Alarms" << qreal(400) << true;
+    QTest::addRow("right to left, Arabic text") << Qt::RightToLeft << QStringLiteral("المنبهات") << qreal(400)
+                                                << true;
+}
+
+void VBasicListItemTest::layoutDirection()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, title);
+    QFETCH(qreal, iconX);
+    QFETCH(bool, textOnTheRight);
+
+    VBasicListItem item(VBasicListItem::IconWithTitleAndSubtitle);
+    item.setStyleName(QStringLiteral("CommonBasicListItemInverted"));
+    item.resize(480, 96);
+    QSignalSpy changed(&item, &VBasicListItem::contentChanged);
+    item.setLayoutDirection(direction);
+    QCOMPARE(changed.isEmpty(), direction == Qt::LeftToRight);
+    item.setTitle(title);
+    item.setSubtitle(QStringLiteral("7:30"));
+    QCOMPARE(item.imageWidget()->geometry().x(), iconX);
+
+    // The short texts fill only the half of the text area on their side.
+    const QImage image = render(&item);
+    auto brightIn = [&image](int from, int to) {
+        int count = 0;
+        for (int y = 10; y < 86; ++y)
+            for (int x = from; x < to; ++x)
+                if (qGray(image.pixel(x, y)) > 150)
+                    ++count;
+        return count;
+    };
+    const int left = brightIn(96, 240);
+    const int right = brightIn(240, 384);
+    QVERIFY2(textOnTheRight ? right > 50 && left == 0 : left > 50 && right == 0,
+             qPrintable(QStringLiteral("left %1, right %2").arg(left).arg(right)));
 }
 
 QTEST_MAIN(VBasicListItemTest)

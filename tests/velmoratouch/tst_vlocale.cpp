@@ -44,6 +44,9 @@ private slots:
     void catalogueLookup_data();
     void catalogueLookup();
     void languageOnlyName();
+    void missingMessageReadsInEnglish();
+    void layoutDirection_data();
+    void layoutDirection();
     void newDefaultReplacesOldCatalogues();
     void laterLocaleStartsFromDefault();
 
@@ -179,10 +182,21 @@ void VLocaleTest::catalogueLookup_data()
     QTest::addColumn<QString>("three");
 
     QTest::addRow("en_US") << "en_US" << "Alarms" << "about 1 day" << "about 3 days";
+    QTest::addRow("en_GB: the language's file") << "en_GB" << "Alarms" << "about 1 day" << "about 3 days";
     QTest::addRow("fi_FI") << "fi_FI" << "Herätykset" << "noin 1 päivä" << "noin 3 päivää";
-    // No catalogue for the language: lookups give the bare IDs.
-    QTest::addRow("de_DE") << "de_DE" << "qtn_cloc_status_menu_alarms" << "qtn_cloc_about_days"
-                           << "qtn_cloc_about_days";
+    QTest::addRow("de_DE") << "de_DE" << "Wecker" << "etwa 1 Tag" << "etwa 3 Tagen";
+    QTest::addRow("de_AT: the language's file") << "de_AT" << "Wecker" << "etwa 1 Tag" << "etwa 3 Tagen";
+    QTest::addRow("sv_SE") << "sv_SE" << "Alarm" << "cirka 1 dag" << "cirka 3 dagar";
+    QTest::addRow("ja_JP") << "ja_JP" << QStringLiteral("アラーム") << QStringLiteral("約 1 日")
+                           << QStringLiteral("約 3 日");
+    QTest::addRow("ar_EG") << "ar_EG" << QStringLiteral("المنبهات") << QStringLiteral("حوالي يوم واحد")
+                           << QStringLiteral("حوالي 3 أيام");
+    QTest::addRow("he_IL") << "he_IL" << QStringLiteral("התראות") << QStringLiteral("בערך יום אחד")
+                           << QStringLiteral("בערך 3 ימים");
+    // No catalogue for the language: the English texts, never the bare IDs.
+    QTest::addRow("zz_ZZ: English") << "zz_ZZ" << "Alarms" << "about 1 day" << "about 3 days";
+    QTest::addRow("pt_BR: English") << "pt_BR" << "Alarms" << "about 1 day" << "about 3 days";
+    QTest::addRow("zh_Hant_TW: English") << "zh_Hant_TW" << "Alarms" << "about 1 day" << "about 3 days";
 }
 
 void VLocaleTest::catalogueLookup()
@@ -211,6 +225,47 @@ void VLocaleTest::languageOnlyName()
         VLocale::setDefault(vlocale);
         QCOMPARE(qtTrId("qtn_cloc_statusm_noalarms", -1), QStringLiteral("Ei herätyksiä"));
     }
+}
+
+void VLocaleTest::missingMessageReadsInEnglish()
+{
+    // A catalogue that lacks a message: that message reads in English, the
+    // others in the language.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir built(QStringLiteral(TEST_TRANSLATIONS_DIR));
+    QVERIFY(QFile::copy(built.filePath(QStringLiteral("clock_en.qm")), dir.filePath(QStringLiteral("clock_en.qm"))));
+    QVERIFY(QFile::copy(QStringLiteral(PARTIAL_CATALOGUE), dir.filePath(QStringLiteral("clock_fi.qm"))));
+    const QByteArray saved = qgetenv("VELMORA_TRANSLATIONS_DIR");
+    qputenv("VELMORA_TRANSLATIONS_DIR", dir.path().toUtf8());
+    {
+        VLocale vlocale(QStringLiteral("fi_FI"));
+        vlocale.installTrCatalog(QStringLiteral("clock"));
+        VLocale::setDefault(vlocale);
+        QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), QStringLiteral("Herätykset"));
+        QCOMPARE(qtTrId("qtn_cloc_status_menu_next", -1), QStringLiteral("Next alarm %1"));
+    }
+    qputenv("VELMORA_TRANSLATIONS_DIR", saved);
+}
+
+void VLocaleTest::layoutDirection_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addRow("en_US") << "en_US" << Qt::LeftToRight;
+    QTest::addRow("fi_FI") << "fi_FI" << Qt::LeftToRight;
+    QTest::addRow("ja_JP") << "ja_JP" << Qt::LeftToRight;
+    QTest::addRow("zz_ZZ") << "zz_ZZ" << Qt::LeftToRight;
+    QTest::addRow("ar_EG") << "ar_EG" << Qt::RightToLeft;
+    QTest::addRow("he_IL") << "he_IL" << Qt::RightToLeft;
+    QTest::addRow("ar") << "ar" << Qt::RightToLeft;
+}
+
+void VLocaleTest::layoutDirection()
+{
+    QFETCH(QString, locale);
+    QFETCH(Qt::LayoutDirection, direction);
+    QCOMPARE(VLocale(locale).layoutDirection(), direction);
 }
 
 void VLocaleTest::newDefaultReplacesOldCatalogues()
