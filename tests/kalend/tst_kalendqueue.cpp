@@ -92,6 +92,8 @@ private slots:
     void triggersFollowClockAndZone();
     void oneTimerForTheEarliest();
     void ringsWhenTheWallClockSaysSo();
+    void burstPublishedOnce_data();
+    void burstPublishedOnce();
     void refusedChangesChangeNothing();
     void refusedChangeIsUndone_data();
     void refusedChangeIsUndone();
@@ -116,14 +118,17 @@ void TestEventQueue::triggersFollowClockAndZone()
     EventQueue queue;
     QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
     queue.start();
+    QVERIFY(published.wait());
     QCOMPARE(published.count(), 1);
     QVERIFY(published.takeFirst().at(0).toMap().isEmpty());
 
+    // Three changes in a row are published once.
     QCOMPARE(add(queue, daily(7, 30, true)), 1u);
     const qint64 far = now() + 30 * 86400;
     QCOMPARE(add(queue, ticker(far)), 2u);
     QCOMPARE(add(queue, ticker(0)), 3u);
-    QCOMPARE(published.count(), 3);
+    QVERIFY(published.wait());
+    QCOMPARE(published.count(), 1);
     const QMap<QString, quint64> expected = {{"1", ns("2026-03-05T07:30:00+02:00")}, {"2", ns(far)}};
     QCOMPARE(triggers(queue), expected);
     QCOMPARE(published.last().at(0).toMap(), queue.triggerMap());
@@ -133,7 +138,8 @@ void TestEventQueue::triggersFollowClockAndZone()
     QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 6), QTime(9, 0))));
     queue.onTimeOrSettingsChanged();
     QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns("2026-03-07T07:30:00+02:00")}, {"2", ns(far)}}));
-    QCOMPARE(published.count(), 4);
+    QVERIFY(published.wait());
+    QCOMPARE(published.count(), 2);
 
     // A new zone: 07:30 now means 07:30 in Tokyo (09:00 in Helsinki is
     // already 16:00 there).
@@ -212,6 +218,47 @@ void TestEventQueue::ringsWhenTheWallClockSaysSo()
     QCOMPARE(queue.armedInterval(), int((QDateTime(QDate(2026, 3, 4), QTime(9, 0)).toSecsSinceEpoch() - now()) * 1000));
 }
 
+void TestEventQueue::burstPublishedOnce_data()
+{
+    QTest::addColumn<int>("changes");
+
+    QTest::addRow("one") << 1;
+    QTest::addRow("a hundred") << 100;
+}
+
+// Changes made within one turn of the event loop are published together,
+// once, with the map after the last of them; later changes are published
+// again.
+void TestEventQueue::burstPublishedOnce()
+{
+    QFETCH(int, changes);
+
+    EventQueue queue;
+    QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
+    queue.start();
+    QVERIFY(published.wait());
+    published.clear();
+
+    QueueError error;
+    quint32 cookie = 0;
+    for (int i = 0; i < changes; ++i) {
+        // Every other change replaces the event added just before it.
+        const bool replacing = i % 2 == 1;
+        QVERIFY(replacing ? queue.replace(ticker(now() + 60 + i), cookie, &cookie, &error)
+                          : queue.add(ticker(now() + 60 + i), &cookie, &error));
+    }
+    QVERIFY(published.wait());
+    QCOMPARE(published.count(), 1);
+    QCOMPARE(published.first().at(0).toMap(), queue.triggerMap());
+    QCOMPARE(queue.triggerMap().size(), (changes + 1) / 2);
+    QCOMPARE(queue.triggerMap().value(QString::number(cookie)).toULongLong(), ns(now() + 60 + changes - 1));
+
+    QVERIFY(queue.cancel(cookie, &error));
+    QVERIFY(published.wait());
+    QCOMPARE(published.count(), 2);
+    QVERIFY(!published.last().at(0).toMap().contains(QString::number(cookie)));
+}
+
 void TestEventQueue::refusedChangesChangeNothing()
 {
     QTemporaryDir dir;
@@ -221,8 +268,10 @@ void TestEventQueue::refusedChangesChangeNothing()
     EventQueue queue;
     QString loadError;
     QVERIFY2(queue.useStateFile(path, &loadError), qPrintable(loadError));
-    queue.start();
     QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
+    queue.start();
+    QVERIFY(published.wait());
+    published.clear();
 
     // The folder does not exist: the change cannot be kept, so it is refused.
     quint32 cookie = 0;
@@ -231,11 +280,13 @@ void TestEventQueue::refusedChangesChangeNothing()
     QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.StateNotSaved"));
     QVERIFY2(error.message.contains(path), qPrintable(error.message));
     QVERIFY(queue.events().isEmpty());
-    QCOMPARE(published.count(), 0);
+    QVERIFY(!queue.publicationPending());
 
     QVERIFY(QDir(dir.path()).mkdir("later"));
     QVERIFY(queue.add(daily(7, 30), &cookie, &error));
     QCOMPARE(cookie, 1u);
+    QVERIFY(queue.publicationPending());
+    QVERIFY(published.wait());
     QCOMPARE(published.count(), 1);
 
     Event broken;
@@ -253,6 +304,7 @@ void TestEventQueue::refusedChangesChangeNothing()
     QVERIFY(none.name.isEmpty());
 
     QCOMPARE(queue.events().keys(), QList<quint32>{1});
+    QVERIFY(!queue.publicationPending());
     QCOMPARE(published.count(), 1);
     QVERIFY(queue.add(daily(7, 45), &cookie, &error));
     QCOMPARE(cookie, 2u);
@@ -300,7 +352,7 @@ void TestEventQueue::refusedChangeIsUndone()
         QVERIFY(queue.attributes(cookie, &attributesBefore, &error));
 
     QVERIFY(QDir(dir.path()).rename("kept", "gone"));
-    QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
+    QTRY_VERIFY(!queue.publicationPending());
     quint32 newCookie = 0;
     bool done = true;
     if (request == "add")
@@ -315,7 +367,7 @@ void TestEventQueue::refusedChangeIsUndone()
     QCOMPARE(queue.events().keys(), cookiesBefore);
     QCOMPARE(triggers(queue), triggersBefore);
     QCOMPARE(queue.armedInterval(), armedBefore);
-    QCOMPARE(published.count(), 0);
+    QVERIFY(!queue.publicationPending());
     if (cookie) {
         QVariantMap attributesAfter;
         QVERIFY(queue.attributes(cookie, &attributesAfter, &error));

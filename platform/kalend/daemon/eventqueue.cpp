@@ -4,6 +4,7 @@
 #include "statefile.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include <climits>
 #include <ctime>
@@ -12,6 +13,16 @@ namespace Dravo {
 namespace Kalend {
 
 namespace {
+
+// How long changes are gathered before their trigger map is published: a
+// burst of changes is published once, and a client waiting for its own
+// change hardly notices.
+constexpr int kPublishDelayMs = 5;
+// A large map takes long to publish (the whole map goes out each time), so
+// the wait also grows to this many times the last publication's length:
+// publishing then takes at most a tenth of the daemon's time, whatever the
+// number of events.
+constexpr int kPublishDelayPerCost = 9;
 
 QueueError makeError(const QString &name, const QString &message)
 {
@@ -69,6 +80,9 @@ EventQueue::EventQueue(QObject *parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &EventQueue::onTimeout);
+    m_publishTimer.setSingleShot(true);
+    m_publishTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_publishTimer, &QTimer::timeout, this, &EventQueue::publish);
 }
 
 EventQueue::~EventQueue() = default;
@@ -330,7 +344,18 @@ void EventQueue::saveQuietly(const QueueChange &change)
 void EventQueue::changed()
 {
     arm();
-    emit triggerMapChanged(triggerMap());
+    // Started by the first change of a burst and not pushed back by the
+    // others, so that the publication is never later than the delay.
+    if (!m_publishTimer.isActive())
+        m_publishTimer.start(int(qMax<qint64>(kPublishDelayMs, kPublishDelayPerCost * m_publishCostMs)));
+}
+
+void EventQueue::publish()
+{
+    QElapsedTimer cost;
+    cost.start();
+    emit triggerMapChanged(m_triggerMap);
+    m_publishCostMs = cost.elapsed();
 }
 
 void EventQueue::arm()

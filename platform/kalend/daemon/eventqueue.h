@@ -79,6 +79,10 @@ public:
     // Cookie in base 10 -> next trigger in nanoseconds since the epoch, for
     // every event that has a next trigger.
     QVariantMap triggerMap() const;
+    // True from a change until its trigger map is published: changes that
+    // come together are published once, within a few milliseconds (more
+    // only when publishing itself takes milliseconds: a large map).
+    bool publicationPending() const { return m_publishTimer.isActive(); }
     // Milliseconds until the timer expires, -1 when it is not armed.
     int armedInterval() const;
     const EventMap &events() const { return m_events; }
@@ -87,10 +91,12 @@ public:
     void onTimeOrSettingsChanged();
 
 signals:
+    // The trigger map after one or more changes.
     void triggerMapChanged(const QVariantMap &map);
 
 private:
     void onTimeout();
+    void publish();
     // Adds the event, in place of `replaced` when that is given.
     bool store(const QVariant &busForm, const quint32 *replaced, quint32 *cookie, QueueError *error);
     // True when a field that the state file keeps has changed.
@@ -121,6 +127,9 @@ private:
     quint32 m_nextCookie = 1;
     std::unique_ptr<StateFile> m_stateFile;
     QTimer m_timer;
+    QTimer m_publishTimer;
+    // How long the last publication took, in milliseconds.
+    qint64 m_publishCostMs = 0;
 };
 
 } // namespace Kalend
