@@ -101,6 +101,7 @@ private slots:
     void unusableStateFile_data();
     void unusableStateFile();
     void busNameTaken();
+    void freshInterfaceFollowsOwner();
     void help();
 
 private:
@@ -541,6 +542,32 @@ void TestKalenddService::busNameTaken()
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.contains("kalendd: the bus name org.dravo.kalend is already taken"), qPrintable(run.err));
     QCOMPARE(cookies(), Cookies{1});
+}
+
+// A new client interface learns the daemon's owner from what the process
+// follows, not from the bus: it must see the daemon go and come back.
+void TestKalenddService::freshInterfaceFollowsOwner()
+{
+    QVERIFY(startDaemon());
+    QVERIFY(Interface().isValid());
+    QCOMPARE(add(clockAlarm("Before", 7, 30)).value(), 1u);
+
+    m_kalendd.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!Interface().isValid(), 20000);
+    {
+        Interface gone;
+        const QDBusReply<QVariantMap> reply = gone.asyncCall("query_attributes", 1u);
+        QVERIFY(!reply.isValid());
+    }
+
+    QVERIFY(startDaemon());
+    QTRY_VERIFY_WITH_TIMEOUT(Interface().isValid(), 20000);
+    Interface back;
+    const QDBusReply<uint> cookie = back.asyncCall("add_event", clockAlarm("After", 8, 0).dbus_output("test"));
+    QVERIFY2(cookie.isValid(), qPrintable(cookie.error().message()));
+    const QDBusReply<QVariantMap> reply = back.asyncCall("query_attributes", cookie.value());
+    QVERIFY2(reply.isValid(), qPrintable(reply.error().message()));
+    QCOMPARE(reply.value().value("TITLE").toString(), QStringLiteral("After"));
 }
 
 void TestKalenddService::help()
