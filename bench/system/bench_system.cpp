@@ -1,0 +1,702 @@
+// The whole system measured from outside, each figure next to its reference
+// taken in the same run: repetitions interleave figure and reference, and
+// the table shows medians. scripts/bench.sh starts the private bus this
+// runs on; the daemons and hosts it measures are started here.
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "kalendevent.h"
+#include "utility.h"
+#include "ztalarm.h"
+#include "ztalarmevent.h"
+
+namespace {
+
+const QString kService = QStringLiteral("org.dravo.kalend");
+const QString kPath = QStringLiteral("/org/dravo/kalend");
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+void note(const QString &text)
+{
+    std::fprintf(stderr, "bench: %s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double elapsedMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// One line of the table: a figure, its reference from the same run, their
+// ratio and the bound the figure is held to (empty when none).
+struct Row
+{
+    QString measure;
+    double value = 0;
+    QString unit;
+    double reference = 0;
+    QString referenceText;
+    double ratio = 0;
+    double bound = -1;
+    QString note;
+};
+
+std::vector<Row> rows;
+
+void addRow(Row row)
+{
+    const QString bound = row.bound >= 0 ? QStringLiteral("%1 %2").arg(row.ratio <= row.bound ? "ok" : "OVER")
+                                               .arg(row.bound)
+                                         : QString();
+    note(QStringLiteral("%1: %2 %3 / %4 = %5 %6").arg(row.measure).arg(row.value, 0, 'f', 3).arg(row.unit)
+             .arg(row.referenceText).arg(row.ratio, 0, 'f', 2).arg(bound));
+    rows.push_back(row);
+}
+
+// ----------------------------------------------------------------------------
+// The daemon and the bus
+
+QDBusConnection bus()
+{
+    return QDBusConnection::sessionBus();
+}
+
+bool waitForName(bool present, int ms = 30000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (bus().interface()->isServiceRegistered(kService).value() == present)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+void ping()
+{
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    QDBusPendingCall pending = bus().asyncCall(call);
+    pending.waitForFinished();
+    if (pending.isError())
+        note(QStringLiteral("Ping failed: %1").arg(pending.error().message()));
+}
+
+QDBusPendingCall callDaemon(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, method);
+    call.setArguments(arguments);
+    return bus().asyncCall(call);
+}
+
+long residentKb(qint64 pid, const char *field = "VmRSS:")
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Voluntary and involuntary context switches of every thread of a process:
+// each is a wake-up or a preemption of something that was running.
+qint64 contextSwitches(qint64 pid)
+{
+    qint64 total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task) + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return total;
+}
+
+QProcessEnvironment childEnvironment(const QString &dataHome)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+class Daemon
+{
+public:
+    // persistent: a state store in a fresh temporary folder; otherwise the
+    // daemon keeps its events in memory only.
+    explicit Daemon(bool persistent)
+    {
+        m_process.setProcessEnvironment(childEnvironment(m_dir.path()));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args;
+        if (persistent)
+            args << QStringLiteral("--state") << m_dir.filePath(QStringLiteral("kalendd.state"));
+        else if (memoryOption())
+            args << QStringLiteral("--memory");
+        m_process.start(QStringLiteral(BENCH_KALENDD), args);
+        m_started = m_process.waitForStarted(30000) && waitForName(true, 60000);
+        if (m_started)
+            ping();
+        else
+            note(QStringLiteral("kalendd %1 did not come up: %2").arg(args.join(QLatin1Char(' ')), m_process.errorString()));
+    }
+    ~Daemon()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+        waitForName(false, 10000);
+    }
+    bool started() const { return m_started; }
+    qint64 pid() const { return m_process.processId(); }
+
+    // Whether this daemon keeps its events on disk unless told otherwise.
+    static bool memoryOption()
+    {
+        static int known = -1;
+        if (known < 0) {
+            QProcess help;
+            help.start(QStringLiteral(BENCH_KALENDD), {QStringLiteral("--help")});
+            help.waitForFinished(10000);
+            known = help.readAllStandardOutput().contains("--memory") ? 1 : 0;
+        }
+        return known == 1;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    bool m_started = false;
+};
+
+// An alarm as the clock writes it: the record's own conversion.
+QVariant alarmForm(int i, bool enabled = true)
+{
+    Clock::ZtAlarmEvent alarm;
+    alarm.setApplicationID(QStringLiteral("clock"));
+    alarm.setTitle(QStringLiteral("Alarm %1").arg(i));
+    alarm.setAlarmTime(QTime((i * 7) % 24, (i * 13) % 60));
+    if (i % 3 == 0)
+        alarm.setRecurrence({1 + i % 5, 1 + (i + 2) % 5});
+    alarm.setEnabled(enabled && i % 4 != 0);
+    Dravo::Kalend::Event event;
+    alarm.toDravoKalendEvent(event);
+    return event.dbus_output("bench");
+}
+
+// An enabled one-shot alarm a few hours from now: ahead of it there is
+// room for a probe that becomes the next alarm.
+QVariant laterForm(int i, bool)
+{
+    Clock::ZtAlarmEvent alarm;
+    alarm.setApplicationID(QStringLiteral("clock"));
+    alarm.setTitle(QStringLiteral("Later %1").arg(i));
+    alarm.setAlarmTime(QTime::currentTime().addSecs(3 * 3600 + 60 * (i % 120)));
+    Dravo::Kalend::Event event;
+    alarm.toDravoKalendEvent(event);
+    return event.dbus_output("bench");
+}
+
+// Adds events with many calls in flight, as fast as the daemon takes them.
+// Gives up at the deadline; returns how many went in.
+int fill(int from, int to, const QDeadlineTimer &deadline, QVariant (*makeForm)(int, bool) = nullptr)
+{
+    const int window = 64;
+    std::vector<QDBusPendingCall> inFlight;
+    std::vector<QVariant> forms;
+    for (int i = 0; i < 64; ++i)
+        forms.push_back(makeForm ? makeForm(i, true) : alarmForm(i));
+    int done = from;
+    for (int i = from; i < to && !deadline.hasExpired(); ++i) {
+        inFlight.push_back(callDaemon(QStringLiteral("add_event"), {forms[size_t(i % 64)]}));
+        if (int(inFlight.size()) >= window) {
+            inFlight.front().waitForFinished();
+            if (!inFlight.front().isError())
+                ++done;
+            inFlight.erase(inFlight.begin());
+        }
+    }
+    for (QDBusPendingCall &call : inFlight) {
+        call.waitForFinished();
+        if (!call.isError())
+            ++done;
+    }
+    return done;
+}
+
+// ----------------------------------------------------------------------------
+// Measures
+
+// The item's refresh in this process, against n + 1 Pings to the same daemon.
+void refreshAgainstFloor(int repetitions)
+{
+    Daemon daemon(false);
+    if (!daemon.started()) {
+        note(QStringLiteral("kalendd did not start"));
+        return;
+    }
+    Clock::Utility::getInstance()->subscribeToContextFramework();
+    int stored = 0;
+    for (const int n : {10, 100, 1000}) {
+        stored = fill(stored, n, QDeadlineTimer(300000));
+        // The item sorts by the published map: wait until it covers the armed alarms.
+        QDeadlineTimer deadline(30000);
+        int armed = 0;
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            armed = Clock::Utility::alarmTriggerMap().size();
+            if (armed >= n * 3 / 4 - 1)
+                break;
+        }
+        Clock::ZtAlarm store;
+        QList<Clock::ZtAlarmEvent> alarms;
+        store.queryAndSortAlarmCookies(alarms); // warm-up
+        std::vector<double> refresh, floor;
+        const int reps = n >= 1000 ? std::max(3, repetitions / 2) : repetitions;
+        for (int r = 0; r < reps; ++r) {
+            floor.push_back(elapsedMs([&] {
+                for (int i = 0; i <= n; ++i)
+                    ping();
+            }));
+            refresh.push_back(elapsedMs([&] {
+                alarms.clear();
+                store.queryAndSortAlarmCookies(alarms);
+            }));
+        }
+        if (alarms.size() != n)
+            note(QStringLiteral("refresh read %1 alarms of %2").arg(alarms.size()).arg(n));
+        Row row;
+        row.measure = QStringLiteral("refresh, %1 alarms").arg(n);
+        row.value = median(refresh);
+        row.unit = QStringLiteral("ms");
+        row.reference = median(floor);
+        row.referenceText = QStringLiteral("%1 Pings %2 ms").arg(n + 1).arg(row.reference, 0, 'f', 2);
+        row.ratio = row.value / row.reference;
+        row.bound = n >= 100 ? 1.5 : -1;
+        addRow(row);
+    }
+}
+
+// "add_event", "replace_event" and "cancel" against one Ping each, the
+// store held at each size; and the daemon's memory per stored event.
+void changesAgainstPing(bool persistent, int repetitions, int budgetSeconds)
+{
+    const QString kind = persistent ? QStringLiteral("persistent") : QStringLiteral("in memory");
+    Daemon daemon(persistent);
+    if (!daemon.started()) {
+        note(QStringLiteral("kalendd (%1) did not start").arg(kind));
+        return;
+    }
+    const long emptyKb = residentKb(daemon.pid());
+    const QVariant form = alarmForm(7);
+    const QVariant otherForm = alarmForm(8);
+    const QDeadlineTimer budget(qint64(budgetSeconds) * 1000);
+    int stored = 0;
+    std::map<QString, double> atTen;
+    for (const int n : {10, 1000, 10000}) {
+        stored = fill(stored, n, budget);
+        if (stored < n) {
+            Row row;
+            row.measure = QStringLiteral("changes, %1 events, %2").arg(n).arg(kind);
+            row.note = QStringLiteral("setup stopped at %1 events after %2 s").arg(stored).arg(budgetSeconds);
+            note(row.note);
+            rows.push_back(row);
+            break;
+        }
+        std::map<QString, std::vector<double>> times;
+        std::vector<double> pings;
+        for (int r = 0; r < repetitions; ++r) {
+            pings.push_back(elapsedMs(ping));
+            uint cookie = 0;
+            times["add_event"].push_back(elapsedMs([&] {
+                QDBusPendingReply<uint> reply = callDaemon(QStringLiteral("add_event"), {form});
+                reply.waitForFinished();
+                cookie = reply.value();
+            }));
+            pings.push_back(elapsedMs(ping));
+            times["replace_event"].push_back(elapsedMs([&] {
+                QDBusPendingReply<uint> reply =
+                    callDaemon(QStringLiteral("replace_event"), {otherForm, QVariant::fromValue(cookie)});
+                reply.waitForFinished();
+                cookie = reply.value();
+            }));
+            pings.push_back(elapsedMs(ping));
+            times["cancel"].push_back(elapsedMs([&] {
+                QDBusPendingCall reply = callDaemon(QStringLiteral("cancel"), {QVariant::fromValue(cookie)});
+                reply.waitForFinished();
+            }));
+        }
+        const double onePing = median(pings);
+        for (const char *op : {"add_event", "replace_event", "cancel"}) {
+            Row row;
+            row.measure = QStringLiteral("\"%1\", %2 events, %3").arg(op).arg(n).arg(kind);
+            row.value = median(times[op]);
+            row.unit = QStringLiteral("ms");
+            row.reference = onePing;
+            row.referenceText = QStringLiteral("1 Ping %1 ms").arg(onePing, 0, 'f', 3);
+            row.ratio = row.value / onePing;
+            if (n == 10)
+                atTen[op] = row.ratio;
+            if (n == 10000 && !persistent)
+                row.bound = 3;
+            addRow(row);
+            if (n == 10000 && persistent && atTen.count(op)) {
+                Row growth;
+                growth.measure = QStringLiteral("\"%1\", 10000 / 10 events, %2").arg(op).arg(kind);
+                growth.value = row.ratio;
+                growth.unit = QStringLiteral("Pings");
+                growth.reference = atTen[op];
+                growth.referenceText = QStringLiteral("%1 Pings at 10").arg(atTen[op], 0, 'f', 2);
+                growth.ratio = row.ratio / atTen[op];
+                growth.bound = 1.5;
+                addRow(growth);
+            }
+        }
+    }
+    const long fullKb = residentKb(daemon.pid());
+    Row memory;
+    memory.measure = QStringLiteral("daemon memory per event, %1").arg(kind);
+    memory.unit = QStringLiteral("KB");
+    memory.reference = emptyKb / 1024.0;
+    memory.referenceText = QStringLiteral("empty daemon %1 MB").arg(memory.reference, 0, 'f', 1);
+    if (stored > 0) {
+        memory.value = double(fullKb - emptyKb) / stored;
+        memory.ratio = memory.value;
+        memory.bound = 2;
+        memory.note = QStringLiteral("%1 events, %2 MB").arg(stored).arg(fullKb / 1024.0, 0, 'f', 1);
+    }
+    addRow(memory);
+}
+
+// A host printing its item's lines.
+class Host
+{
+public:
+    Host(const QString &plugin, const QString &dataHome)
+    {
+        QProcessEnvironment env = childEnvironment(dataHome);
+        env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+        env.insert(QStringLiteral("VELMORA_TRANSLATIONS_DIR"), QStringLiteral(BENCH_TRANSLATIONS_DIR));
+        env.insert(QStringLiteral("VELMORA_LOCALE_FILE"), QDir(dataHome).filePath(QStringLiteral("locale.conf")));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_timer.start();
+        m_process.start(QStringLiteral(BENCH_HOST), {QStringLiteral("--plugin"), plugin, QStringLiteral("--print")});
+    }
+    ~Host()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    qint64 pid() const { return m_process.processId(); }
+    qint64 sinceStartNs() const { return m_timer.nsecsElapsed(); }
+
+    // The next item line, or an empty text after the timeout.
+    QString nextLine(int ms = 30000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!m_process.canReadLine()) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                return QString();
+            m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+        }
+        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        return line.startsWith(QLatin1String("item ")) ? line : nextLine(ms);
+    }
+
+private:
+    QElapsedTimer m_timer;
+    QProcess m_process;
+};
+
+QString runClock(const QStringList &arguments, const QString &dataHome, double *finishedMs = nullptr,
+                 QElapsedTimer *clock = nullptr)
+{
+    QProcess tool;
+    QProcessEnvironment env = childEnvironment(dataHome);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(BENCH_CLOCK_ALARM), arguments);
+    // The tool prints its answer as soon as the daemon's reply is in; its
+    // exit comes later and would hide part of what follows the reply.
+    QByteArray answer;
+    while (!answer.contains('\n') && tool.waitForReadyRead(30000))
+        answer += tool.readAllStandardOutput();
+    if (clock && finishedMs)
+        *finishedMs = clock->nsecsElapsed() / 1e6;
+    tool.waitForFinished(30000);
+    answer += tool.readAllStandardOutput();
+    if (tool.exitCode() != 0)
+        note(QStringLiteral("clock-alarm %1 failed: %2").arg(arguments.join(' '), QString::fromUtf8(tool.readAllStandardError())));
+    return QString::fromUtf8(answer).trimmed();
+}
+
+// From a "clock-alarm add" having its answer (it prints the new cookie) to
+// the host printing the new subtitle,
+// next to one refresh of the same alarms in this process.
+void endToEnd(int repetitions)
+{
+    QTemporaryDir home;
+    Daemon daemon(false);
+    if (!daemon.started())
+        return;
+    Clock::Utility::getInstance()->subscribeToContextFramework();
+    for (const int n : {10, 100}) {
+        // n alarms, all later in the day than the probe, which each
+        // repetition adds in front of them and removes again.
+        QDeadlineTimer deadline(120000);
+        fill(0, n, deadline, laterForm);
+        Host host(QStringLiteral(BENCH_PLUGIN), home.path());
+        const QString first = host.nextLine();
+        if (first.isEmpty()) {
+            note(QStringLiteral("the host printed no item line"));
+            return;
+        }
+        Clock::ZtAlarm store;
+        QList<Clock::ZtAlarmEvent> alarms;
+        std::vector<double> endToEndMs, refreshMs;
+        QElapsedTimer clock;
+        clock.start();
+        for (int r = 0; r < repetitions; ++r) {
+            // The reference first, while nothing else runs, as the add will find it.
+            QCoreApplication::processEvents();
+            refreshMs.push_back(elapsedMs([&] {
+                alarms.clear();
+                store.queryAndSortAlarmCookies(alarms);
+            }));
+            const QString at = QTime::currentTime().addSecs(120).toString(QStringLiteral("HH:mm"));
+            double returned = 0;
+            const QString cookie = runClock({QStringLiteral("add"), at}, home.path(), &returned, &clock);
+            const QString line = host.nextLine();
+            const double printed = clock.nsecsElapsed() / 1e6;
+            if (line.isEmpty()) {
+                note(QStringLiteral("no new item line after adding %1").arg(at));
+                break;
+            }
+            endToEndMs.push_back(printed - returned);
+            runClock({QStringLiteral("remove"), cookie}, home.path());
+            host.nextLine();
+        }
+        Row row;
+        row.measure = QStringLiteral("clock-alarm add to new subtitle, %1 alarms").arg(n + 1);
+        row.value = median(endToEndMs);
+        row.unit = QStringLiteral("ms");
+        row.reference = median(refreshMs);
+        row.referenceText = QStringLiteral("1 refresh %1 ms").arg(row.reference, 0, 'f', 2);
+        row.ratio = row.reference > 0 ? row.value / row.reference : 0;
+        row.bound = 1.2;
+        addRow(row);
+        // The next size starts from an empty store.
+        QDBusPendingReply<QVariantList> all = callDaemon(QStringLiteral("query"), {QVariant(QVariantMap())});
+        all.waitForFinished();
+        for (const QVariant &c : all.value())
+            callDaemon(QStringLiteral("cancel"), {QVariant::fromValue(c.toUInt())}).waitForFinished();
+    }
+}
+
+// Start to first item line and resident memory, the alarm plug-in against
+// the empty one, alternating; then wake-ups of both hosts and the daemon in
+// the same quiet window.
+void hosts(int repetitions, int quietSeconds)
+{
+    QTemporaryDir home;
+    Daemon daemon(false);
+    if (!daemon.started())
+        return;
+    fill(0, 10, QDeadlineTimer(60000));
+    std::vector<double> startMs[2], rssMb[2];
+    const QString plugins[2] = {QStringLiteral(BENCH_PLUGIN), QStringLiteral(BENCH_EMPTY_PLUGIN)};
+    for (int r = 0; r < repetitions; ++r) {
+        for (int p = 0; p < 2; ++p) {
+            Host host(plugins[p], home.path());
+            if (host.nextLine().isEmpty()) {
+                note(QStringLiteral("no item line from %1").arg(plugins[p]));
+                return;
+            }
+            startMs[p].push_back(host.sinceStartNs() / 1e6);
+            rssMb[p].push_back(residentKb(host.pid()) / 1024.0);
+        }
+    }
+    Row start;
+    start.measure = QStringLiteral("host start to first item line");
+    start.value = median(startMs[0]);
+    start.unit = QStringLiteral("ms");
+    start.reference = median(startMs[1]);
+    start.referenceText = QStringLiteral("empty plug-in %1 ms").arg(start.reference, 0, 'f', 1);
+    start.ratio = start.value / start.reference;
+    addRow(start);
+    Row memory;
+    memory.measure = QStringLiteral("host resident memory");
+    memory.value = median(rssMb[0]);
+    memory.unit = QStringLiteral("MB");
+    memory.reference = median(rssMb[1]);
+    memory.referenceText = QStringLiteral("empty plug-in %1 MB").arg(memory.reference, 0, 'f', 1);
+    memory.ratio = memory.value / memory.reference;
+    addRow(memory);
+
+    Host withItem(plugins[0], home.path());
+    Host empty(plugins[1], home.path());
+    withItem.nextLine();
+    empty.nextLine();
+    // Let start-up work settle before the window opens.
+    QThread::sleep(2);
+    const qint64 before[3] = {contextSwitches(withItem.pid()), contextSwitches(empty.pid()), contextSwitches(daemon.pid())};
+    QThread::sleep(quietSeconds);
+    const qint64 after[3] = {contextSwitches(withItem.pid()), contextSwitches(empty.pid()), contextSwitches(daemon.pid())};
+    const QString names[3] = {QStringLiteral("host with the alarm item"), QStringLiteral("host with the empty plug-in"),
+                              QStringLiteral("kalendd, 10 events")};
+    for (int i = 0; i < 3; ++i) {
+        Row row;
+        row.measure = QStringLiteral("wake-ups in %1 s, %2").arg(quietSeconds).arg(names[i]);
+        row.value = after[i] - before[i];
+        row.unit = QStringLiteral("wake-ups");
+        row.referenceText = QStringLiteral("0");
+        row.ratio = row.value;
+        row.bound = 0;
+        addRow(row);
+    }
+}
+
+// ----------------------------------------------------------------------------
+// Output
+
+void writeTable(const QString &tsvPath, const QString &jsonPath)
+{
+    int width = 0;
+    for (const Row &row : rows)
+        width = std::max(width, row.measure.size());
+    out() << QStringLiteral("%1  %2  %3  %4  %5\n")
+                 .arg(QStringLiteral("measure"), -width)
+                 .arg(QStringLiteral("figure"), 14)
+                 .arg(QStringLiteral("reference (same run)"), -26)
+                 .arg(QStringLiteral("ratio"), 7)
+                 .arg(QStringLiteral("bound"));
+    QJsonArray json;
+    QFile tsv(tsvPath);
+    const bool writeTsv = !tsvPath.isEmpty() && tsv.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QTextStream tsvOut(&tsv);
+    if (writeTsv)
+        tsvOut << "measure\tvalue\tunit\treference\treference_text\tratio\tbound\tnote\n";
+    for (const Row &row : rows) {
+        QString bound;
+        if (row.bound >= 0 && row.note.isEmpty())
+            bound = QStringLiteral("<= %1 %2").arg(row.bound).arg(row.ratio <= row.bound ? "ok" : "OVER");
+        else if (row.bound >= 0)
+            bound = QStringLiteral("<= %1 %2 (%3)").arg(row.bound).arg(row.ratio <= row.bound ? "ok" : "OVER", row.note);
+        const bool measured = !row.unit.isEmpty();
+        out() << QStringLiteral("%1  %2  %3  %4  %5\n")
+                     .arg(row.measure, -width)
+                     .arg(measured ? QStringLiteral("%1 %2").arg(row.value, 0, 'f', 3).arg(row.unit) : QStringLiteral("-"), 14)
+                     .arg(measured ? row.referenceText : row.note, -26)
+                     .arg(measured ? QString::number(row.ratio, 'f', 2) : QStringLiteral("-"), 7)
+                     .arg(bound);
+        QJsonObject object{{"measure", row.measure},      {"value", row.value}, {"unit", row.unit},
+                           {"reference", row.reference},  {"reference_text", row.referenceText},
+                           {"ratio", row.ratio},          {"note", row.note}};
+        if (row.bound >= 0)
+            object.insert(QStringLiteral("bound"), row.bound);
+        json.append(object);
+        if (writeTsv)
+            tsvOut << row.measure << '\t' << row.value << '\t' << row.unit << '\t' << row.reference << '\t'
+                   << row.referenceText << '\t' << row.ratio << '\t' << (row.bound >= 0 ? QString::number(row.bound) : QString())
+                   << '\t' << row.note << '\n';
+    }
+    out().flush();
+    if (!jsonPath.isEmpty()) {
+        QFile file(jsonPath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(QJsonDocument(QJsonObject{{"taken", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                                                 {"rows", json}})
+                           .toJson());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The host's own rules: the clock code's trace stays off.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    const QStringList args = app.arguments();
+    auto option = [&](const QString &name, const QString &fallback) {
+        const int at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+    };
+    const int repetitions = option(QStringLiteral("--repetitions"), QStringLiteral("9")).toInt();
+    const int quiet = option(QStringLiteral("--quiet-seconds"), QStringLiteral("30")).toInt();
+    const int budget = option(QStringLiteral("--fill-seconds"), QStringLiteral("90")).toInt();
+    if (!bus().isConnected()) {
+        note(QStringLiteral("no session bus: run this through scripts/bench.sh"));
+        return 1;
+    }
+
+    // --only refresh,changes,end-to-end,hosts runs a part of the table.
+    const QStringList only = option(QStringLiteral("--only"), QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    auto wanted = [&](const char *part) { return only.isEmpty() || only.contains(QLatin1String(part)); };
+    if (wanted("refresh"))
+        refreshAgainstFloor(repetitions);
+    if (wanted("changes")) {
+        changesAgainstPing(false, repetitions * 3, budget);
+        changesAgainstPing(true, repetitions * 3, budget);
+    }
+    if (wanted("end-to-end"))
+        endToEnd(repetitions);
+    if (wanted("hosts"))
+        hosts(std::max(3, repetitions / 2), quiet);
+
+    writeTable(option(QStringLiteral("--tsv"), QString()), option(QStringLiteral("--json"), QString()));
+    return 0;
+}

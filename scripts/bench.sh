@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Measures the system from outside on a private session bus of its own and
+# prints one table, every figure next to its reference taken in the same run
+# (interleaved repetitions, medians), with a TSV and a JSON copy beside it.
+#   scripts/bench.sh                      # the whole table, about five minutes
+#   BENCH_OUT=/tmp/b scripts/bench.sh     # where bench.tsv and bench.json go
+# Extra arguments go to bench_system: --repetitions N, --quiet-seconds S,
+# --fill-seconds S (the time allowed for storing 10 000 events).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_packages
+cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALARMS_BUILD_BENCH=ON
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_system
+
+OUT_DIR="${BENCH_OUT:-$BUILD_DIR/bench}"
+mkdir -p "$OUT_DIR"
+RUN_DIR="$(mktemp -d "${TMPDIR:-/tmp}/alarms-bench.XXXXXX")"
+BUS_PID=""
+cleanup() {
+    [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
+    rm -rf "$RUN_DIR"
+}
+trap cleanup EXIT INT TERM
+
+dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+    --address="unix:path=$RUN_DIR/bus" 3>"$RUN_DIR/bus.address" 4>"$RUN_DIR/bus.pid"
+BUS_PID="$(cat "$RUN_DIR/bus.pid")"
+DBUS_SESSION_BUS_ADDRESS="$(cat "$RUN_DIR/bus.address")"
+export DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$RUN_DIR"
+# Nothing of the user's own settings or data takes part.
+export XDG_CONFIG_HOME="$RUN_DIR/config" XDG_DATA_HOME="$RUN_DIR/data"
+unset QT_LOGGING_RULES
+
+say "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), load $(cut -d' ' -f1-3 /proc/loadavg)"
+"$BUILD_DIR/bin/bench_system" --tsv "$OUT_DIR/bench.tsv" --json "$OUT_DIR/bench.json" "$@"
+say "Copies: $OUT_DIR/bench.tsv, $OUT_DIR/bench.json"
