@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+
+#include "clocklogging.h"
 #include <QSettings>
 #include <QStringList>
 
@@ -59,7 +61,7 @@ Utility *Utility::getInstance()
 
 void Utility::subscribeToContextFramework()
 {
-    qDebug() << "void Clock::Utility::subscribeToContextFramework()";
+    qCDebug(lcClock) << "void Clock::Utility::subscribeToContextFramework()";
     // An earlier property stays alive and connected as our child; only the
     // latest one is read when a notification comes.
     contextProperty = new ContextProperty(alarmTriggerKey, this);
@@ -135,7 +137,7 @@ void Utility::checkAndUpdateAlarm(ZtAlarmEvent &alarm)
 
 void Utility::timeLeftForAlarmToTrigger(const time_t &alarmTime, QString &text)
 {
-    qDebug() << "static void Clock::Utility::timeLeftForAlarmToTrigger(const time_t&, QString&)"
+    qCDebug(lcClock) << "static void Clock::Utility::timeLeftForAlarmToTrigger(const time_t&, QString&)"
              << "alarmTime" << alarmTime;
 
     VLocale locale;

@@ -2,6 +2,8 @@
 
 #include <QDBusReply>
 #include <QDebug>
+
+#include "clocklogging.h"
 #include <QVariantList>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ ZtAlarmEvent ZtAlarm::get(const long &cookie)
 
 QList<long> ZtAlarm::query(bool &failed)
 {
-    qDebug() << "ZtAlarm::query entered";
+    qCDebug(lcClock) << "ZtAlarm::query entered";
     QList<long> cookies;
 
     QMap<QString, QVariant> criteria;
@@ -47,7 +49,7 @@ QList<long> ZtAlarm::query(bool &failed)
 
     const QDBusReply<QVariantList> reply = query_async(daemonInterface, criteria);
     if (reply.error().isValid()) {
-        qDebug() << "Failed to query. Reason : " << reply.error().message();
+        qCDebug(lcClock) << "Failed to query. Reason : " << reply.error().message();
         failed = true;
     } else {
         const QVariantList found = reply.value();
@@ -56,13 +58,13 @@ QList<long> ZtAlarm::query(bool &failed)
         failed = false;
     }
 
-    qDebug() << "ZtAlarm::query exited";
+    qCDebug(lcClock) << "ZtAlarm::query exited";
     return cookies;
 }
 
 bool ZtAlarm::queryAndSortAlarmCookies(QList<ZtAlarmEvent> &alarms)
 {
-    qDebug() << "bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)"
+    qCDebug(lcClock) << "bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)"
              << " entered";
 
     bool failed = false;
@@ -77,7 +79,7 @@ bool ZtAlarm::queryAndSortAlarmCookies(QList<ZtAlarmEvent> &alarms)
         AlarmProperties entry;
         entry.cookie = cookie;
         entry.triggerValue = alarm.getTriggerContextPropetyValue();
-        qDebug() << "trigger time is : " << entry.triggerValue;
+        qCDebug(lcClock) << "trigger time is : " << entry.triggerValue;
         entry.enabled = alarm.isEnabled();
         entry.alarmEvent = alarm;
         entry.alarmTime = alarm.getAlarmTime();
@@ -90,14 +92,14 @@ bool ZtAlarm::queryAndSortAlarmCookies(QList<ZtAlarmEvent> &alarms)
     for (const AlarmProperties &entry : qAsConst(sortList))
         alarms.append(entry.alarmEvent);
 
-    qDebug() << "bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)"
+    qCDebug(lcClock) << "bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)"
              << " exited";
     return false;
 }
 
 long ZtAlarm::add(ZtAlarmEvent &alarm)
 {
-    qDebug() << "ZtAlarm::add entered";
+    qCDebug(lcClock) << "ZtAlarm::add entered";
     // A fresh event each time, so no pattern or button of an earlier alarm
     // rides along.
     outgoingEvent = Dravo::Kalend::Event();
@@ -106,11 +108,11 @@ long ZtAlarm::add(ZtAlarmEvent &alarm)
     long cookie = -1;
     const QDBusReply<uint> reply = add_event_async(daemonInterface, outgoingEvent);
     if (reply.error().isValid())
-        qDebug() << "Failed to add event. Reason : " << reply.error().message();
+        qCDebug(lcClock) << "Failed to add event. Reason : " << reply.error().message();
     else
         cookie = cookieFromBus(reply.value());
 
-    qDebug() << "ZtAlarm::add exited";
+    qCDebug(lcClock) << "ZtAlarm::add exited";
     return cookie;
 }
 
@@ -121,7 +123,7 @@ long ZtAlarm::update(ZtAlarmEvent &alarm, const long &cookie)
 
     const QDBusReply<uint> reply = replace_event_async(daemonInterface, outgoingEvent, uint32_t(cookie));
     if (reply.error().isValid()) {
-        qDebug() << "Failed to replace event. Reason : " << reply.error().message();
+        qCDebug(lcClock) << "Failed to replace event. Reason : " << reply.error().message();
         return -1;
     }
     return cookieFromBus(reply.value());
@@ -131,11 +133,11 @@ bool ZtAlarm::remove(const long &cookie)
 {
     const QDBusReply<bool> reply = cancel_async(daemonInterface, uint32_t(cookie));
     if (reply.error().isValid()) {
-        qDebug() << "Failed to delete event. Reason : " << reply.error().message();
+        qCDebug(lcClock) << "Failed to delete event. Reason : " << reply.error().message();
         return false;
     }
     // The call went through; what the daemon answered does not change that.
-    qDebug() << "Delete cookie " << cookie << " successfully ";
+    qCDebug(lcClock) << "Delete cookie " << cookie << " successfully ";
     return true;
 }
 

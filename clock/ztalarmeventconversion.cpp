@@ -4,6 +4,8 @@
 
 #include <QDBusReply>
 #include <QDebug>
+
+#include "clocklogging.h"
 #include <QVariantMap>
 
 #include <algorithm>
@@ -57,20 +59,20 @@ int todaysWeekday()
 
 void ZtAlarmEvent::fromDravoKalendEvent(const long &cookie)
 {
-    qDebug() << "ZtAlarmEvent::fromDravoKalendEvent entered";
+    qCDebug(lcClock) << "ZtAlarmEvent::fromDravoKalendEvent entered";
     // The cookie is kept even when the daemon cannot tell us anything else.
     setCookie(cookie);
 
     Dravo::Kalend::Interface daemon(nullptr);
     const QDBusReply<QVariantMap> reply = query_attributes_async(daemon, uint32_t(cookie));
     if (reply.error().isValid()) {
-        qDebug() << "Failed in getting attributes for cookie : " << cookie;
-        qDebug() << "ZtAlarmEvent::fromDravoKalendEvent exited";
+        qCDebug(lcClock) << "Failed in getting attributes for cookie : " << cookie;
+        qCDebug(lcClock) << "ZtAlarmEvent::fromDravoKalendEvent exited";
         return;
     }
 
     const QVariantMap attributes = reply.value();
-    qDebug() << "Attributes : " << attributes;
+    qCDebug(lcClock) << "Attributes : " << attributes;
 
     setApplicationID(attributes.value(applicationKey).toString());
     // Stored as the daemon has it: an empty title stays empty here.
@@ -107,12 +109,12 @@ void ZtAlarmEvent::fromDravoKalendEvent(const long &cookie)
         }
     }
 
-    qDebug() << "ZtAlarmEvent::fromDravoKalendEvent exited";
+    qCDebug(lcClock) << "ZtAlarmEvent::fromDravoKalendEvent exited";
 }
 
 void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
 {
-    qDebug() << "ZtAlarmEvent::toDravoKalendEvent entered";
+    qCDebug(lcClock) << "ZtAlarmEvent::toDravoKalendEvent entered";
 
     event.setAttribute(applicationKey, m_applicationId);
     event.setAttribute(titleKey, m_title);
@@ -136,7 +138,7 @@ void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
         QDateTime candidate = QDateTime::currentDateTime();
         candidate.setTime(m_trigger.time());
         if (daysAhead.contains(7) && !(QTime::currentTime() > m_trigger.time())) {
-            qDebug() << "Will trigger today..Don't touch it..";
+            qCDebug(lcClock) << "Will trigger today..Don't touch it..";
         } else {
             m_trigger = candidate.addDays(daysAhead.first());
         }
@@ -168,7 +170,7 @@ void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
             pattern->everyDayOfMonth();
             pattern->everyMonth();
             pattern->setFillingGapsFlag();
-            qDebug() << "Recurrence list : " << m_recurrence;
+            qCDebug(lcClock) << "Recurrence list : " << m_recurrence;
             for (const int day : qAsConst(m_recurrence))
                 pattern->addDayOfWeek(day);
         }
@@ -195,7 +197,7 @@ void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
 
     event.setAttribute(pluginKey, QStringLiteral("libclockalarm"));
 
-    qDebug() << "ZtAlarmEvent::toDravoKalendEvent exited";
+    qCDebug(lcClock) << "ZtAlarmEvent::toDravoKalendEvent exited";
 }
 
 } // namespace Clock

@@ -32,8 +32,6 @@ void BenchStore::initTestCase()
     QVERIFY(m_bus.start());
     QVERIFY(m_kalendd.start());
     Clock::Utility::getInstance()->subscribeToContextFramework();
-    // The trace lines would otherwise dominate what is measured.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 
     ZtAlarm store;
     const int count = 50;
@@ -76,7 +74,7 @@ void BenchStore::queryAndSort()
     QFETCH(bool, traced);
     QtMessageHandler previous = nullptr;
     if (traced) {
-        QLoggingCategory::setFilterRules(QString());
+        QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=true"));
         previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     }
 
@@ -89,7 +87,7 @@ void BenchStore::queryAndSort()
 
     if (traced) {
         qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+        QLoggingCategory::setFilterRules(QString());
     }
     QCOMPARE(alarms.size(), m_alarms);
     QVERIFY(alarms.constFirst().isEnabled());

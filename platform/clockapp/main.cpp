@@ -3,6 +3,7 @@
 // answers the launch request of the status menu.
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <cstdio>
@@ -14,17 +15,14 @@
 
 namespace {
 
-bool verboseLog = false;
-
 // The clock code traces every call at debug level; a person running the tool
 // wants the result and one line when something is wrong, not the trace.
-void filterMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// -v (or CLOCK_ALARM_VERBOSE) lets everything through. QT_LOGGING_RULES,
+// when set, still has the last word.
+void applyLogRules(bool verbose)
 {
-    if (!verboseLog && (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg))
-        return;
-    const QString line = qFormatLogMessage(type, context, message);
-    std::fprintf(stderr, "%s\n", qPrintable(line));
-    std::fflush(stderr);
+    QLoggingCategory::setFilterRules(verbose ? QStringLiteral("tarvik.clock.debug=true")
+                                             : QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
 }
 
 } // namespace
@@ -33,8 +31,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("clock-alarm"));
-    verboseLog = !qEnvironmentVariableIsEmpty("CLOCK_ALARM_VERBOSE");
-    qInstallMessageHandler(filterMessages);
+    // Each line as the code wrote it, without the category in front
+    // (QT_MESSAGE_PATTERN still wins).
+    qSetMessagePattern(QStringLiteral("%{message}"));
+    const bool verboseFromEnvironment = !qEnvironmentVariableIsEmpty("CLOCK_ALARM_VERBOSE");
+    applyLogRules(verboseFromEnvironment);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -45,7 +46,7 @@ int main(int argc, char *argv[])
         err << "clock-alarm: " << error << Qt::endl;
         return 1;
     }
-    verboseLog = verboseLog || command.verbose;
+    applyLogRules(verboseFromEnvironment || command.verbose);
 
     if (command.kind == ClockApp::CommandKind::Help) {
         out << ClockApp::usage() << Qt::flush;

@@ -1,4 +1,6 @@
+#include <clocklogging.h>
 #include <fakeclock.h>
+#include <utility.h>
 #include <ztalarmevent.h>
 
 #include <QtTest>
@@ -22,6 +24,7 @@ private slots:
     void copiesAreIndependent();
     void snoozeIsOneByte_data();
     void snoozeIsOneByte();
+    void traceOffByDefault();
 };
 
 void TestZtAlarmEvent::defaults()
@@ -210,6 +213,35 @@ void TestZtAlarmEvent::snoozeIsOneByte()
     ZtAlarmEvent alarm;
     QVERIFY(alarm.setSnooze((unsigned char)minutes));
     QCOMPARE(int(alarm.getSnooze()), minutes);
+}
+
+namespace {
+int debugLines = 0;
+void countDebug(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtDebugMsg)
+        ++debugLines;
+}
+} // namespace
+
+// Run without logging rules, as the item and the tools are: the clock
+// code's trace stays off and costs nothing, its warnings still show.
+void TestZtAlarmEvent::traceOffByDefault()
+{
+    QVERIFY(!Clock::lcClock().isDebugEnabled());
+    QVERIFY(Clock::lcClock().isWarningEnabled());
+    debugLines = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(countDebug);
+    QString text;
+    Clock::Utility::timeLeftForAlarmToTrigger(::time(nullptr) + 3600, text);
+    qInstallMessageHandler(previous);
+    QCOMPARE(debugLines, 0);
+    QVERIFY(!text.isEmpty());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=true"));
+    const bool turnedOn = Clock::lcClock().isDebugEnabled();
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(turnedOn);
 }
 
 QTEST_GUILESS_MAIN(TestZtAlarmEvent)

@@ -57,6 +57,9 @@ private slots:
     void serveAnswersLaunchRequests_data();
     void serveAnswersLaunchRequests();
     void serveWithoutBus();
+    void verboseShowsTheTrace_data();
+    void verboseShowsTheTrace();
+    // Last: it stops the daemon.
     void noDaemon();
 
 private:
@@ -349,6 +352,40 @@ void ClockAlarmTest::noDaemon()
         const Run run = runClockAlarm(args);
         QVERIFY2(run.code == 1 && run.err == noDaemonError && run.out.isEmpty(), qPrintable(describe(run)));
     }
+}
+
+void ClockAlarmTest::verboseShowsTheTrace_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("environment");
+    QTest::addColumn<bool>("traced");
+    QTest::addRow("plain") << QStringList{"list"} << false << false;
+    QTest::addRow("-v") << QStringList{"-v", "list"} << false << true;
+    QTest::addRow("--verbose") << QStringList{"--verbose", "list"} << false << true;
+    QTest::addRow("CLOCK_ALARM_VERBOSE") << QStringList{"list"} << true << true;
+}
+
+// The trace goes through logging rules: off for a person, on with -v, word
+// for word as the clock code writes it.
+void ClockAlarmTest::verboseShowsTheTrace()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, environment);
+    QFETCH(bool, traced);
+    QProcessEnvironment env = TestBus::childEnvironment(true);
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (environment)
+        env.insert(QStringLiteral("CLOCK_ALARM_VERBOSE"), QStringLiteral("1"));
+    const Run run = runClockAlarm(args, env);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, listLines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!traced) {
+        QCOMPARE(run.err, QString());
+        return;
+    }
+    QVERIFY2(lines.contains(QStringLiteral("ZtAlarm::query entered")), qPrintable(describe(run)));
+    QVERIFY2(lines.contains(QStringLiteral("ZtAlarm::query exited")), qPrintable(describe(run)));
 }
 
 QTEST_GUILESS_MAIN(ClockAlarmTest)

@@ -1,0 +1,7 @@
+#include "clocklogging.h"
+
+namespace Clock {
+
+Q_LOGGING_CATEGORY(lcClock, "tarvik.clock", QtInfoMsg)
+
+} // namespace Clock
