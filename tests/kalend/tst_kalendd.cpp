@@ -3,6 +3,7 @@
 // state file and the start-up failures.
 
 #include "contextproperty.h"
+#include "contextprovider.h"
 #include "fakeclock.h"
 #include "kalendevent.h"
 #include "kalendinterface.h"
@@ -12,6 +13,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,6 +104,9 @@ private slots:
     void unusableStateFile();
     void busNameTaken();
     void freshInterfaceFollowsOwner();
+    void nameOwnedBeforePublishing();
+    void capsOverTheBus_data();
+    void capsOverTheBus();
     void help();
 
 private:
@@ -542,6 +547,72 @@ void TestKalenddService::busNameTaken()
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.contains("kalendd: the bus name org.dravo.kalend is already taken"), qPrintable(run.err));
     QCOMPARE(cookies(), Cookies{1});
+    // The first one still publishes, and goes on doing so.
+    QTRY_COMPARE(triggers(), (Triggers{{"1", ns("2026-03-05T07:30:00+02:00")}}));
+    QCOMPARE(add(clockAlarm("Added after", 9, 0)).value(), 2u);
+    QTRY_COMPARE(triggers().size(), 2);
+}
+
+// A client that sees "Alarm.Trigger" appear reads the events at once: the
+// daemon owns its name by then. Names appear on the bus in the order they
+// are taken.
+void TestKalenddService::nameOwnedBeforePublishing()
+{
+    const QString daemonName = QStringLiteral("org.dravo.kalend");
+    const QString propertyName = ContextProvider::serviceName(QStringLiteral("Alarm.Trigger"));
+    QDBusServiceWatcher watcher(daemonName, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForRegistration);
+    watcher.addWatchedService(propertyName);
+    QStringList appeared;
+    connect(&watcher, &QDBusServiceWatcher::serviceRegistered, this,
+            [&appeared](const QString &name) { appeared.append(name); });
+
+    QVERIFY(startDaemon());
+    QTRY_COMPARE(appeared.size(), 2);
+    QCOMPARE(appeared, (QStringList{daemonName, propertyName}));
+}
+
+void TestKalenddService::capsOverTheBus_data()
+{
+    QTest::addColumn<EventPtr>("event");
+    QTest::addColumn<QString>("error");
+
+    EventPtr big(new Event(withAttributes({{"TITLE", QString(1 << 20, 'x')}}, 0)));
+    QTest::addRow("a megabyte of title") << big << "org.dravo.kalend.Error.EventTooLarge";
+    EventPtr many(new Event);
+    for (int i = 0; i < 65; ++i)
+        addDailyPattern(*many, i % 24, i / 24);
+    QTest::addRow("65 patterns") << many << "org.dravo.kalend.Error.TooManyPatterns";
+    EventPtr impossible(new Event);
+    Recurrence *r = impossible->addRecurrence();
+    r->addHour(7);
+    r->addMinute(0);
+    r->everyDayOfWeek();
+    r->addDayOfMonth(31);
+    r->addMonth(2);
+    QTest::addRow("31 February") << impossible << kInvalid;
+    EventPtr late(new Event(withAttributes({{"TITLE", "2603"}},
+                                           long(QDateTime(QDate(2603, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch()))));
+    QTest::addRow("a ticker in 2603") << late << kInvalid;
+    QTest::addRow("a third event") << EventPtr(new Event(clockAlarm("Third", 9, 0)))
+                                   << "org.dravo.kalend.Error.TooManyEvents";
+}
+
+// The caps as set on the command line, for a client on the bus (this test
+// is one user): refused with an error of their own, nothing stored.
+void TestKalenddService::capsOverTheBus()
+{
+    QFETCH(EventPtr, event);
+    QFETCH(QString, error);
+
+    QVERIFY(startDaemon({"--max-events-per-user", "2"}));
+    QCOMPARE(add(clockAlarm("First", 7, 30)).value(), 1u);
+    QCOMPARE(add(clockAlarm("Second", 8, 30)).value(), 2u);
+    QDBusReply<uint> refused = add(*event);
+    QCOMPARE(refused.error().name(), error);
+    QVERIFY(!refused.error().message().isEmpty());
+    refused = replace(*event, 1);
+    QCOMPARE(refused.error().name(), error == "org.dravo.kalend.Error.TooManyEvents" ? QString() : error);
+    QCOMPARE(cookies().size(), 2);
 }
 
 // A new client interface learns the daemon's owner from what the process
@@ -575,6 +646,8 @@ void TestKalenddService::help()
     const ProgramRun run = runProgram("kalendd", {"--help"}, TestBus::childEnvironment(true));
     QCOMPARE(run.code, 0);
     QVERIFY2(run.out.contains("--state <file>"), qPrintable(run.out));
+    for (const char *cap : {"--max-event-size <bytes>", "--max-patterns <count>", "--max-events-per-user <count>"})
+        QVERIFY2(run.out.contains(cap), cap);
     QVERIFY(run.out.contains("Alarm.Trigger"));
 }
 

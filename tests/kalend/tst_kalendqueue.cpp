@@ -6,6 +6,7 @@
 #include "fakeclock.h"
 #include "kalendevent.h"
 #include "kalendtestpatterns.h"
+#include "schedule.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -18,7 +19,9 @@
 using Dravo::Kalend::Event;
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::QueueError;
+using Dravo::Kalend::QueueLimits;
 using Dravo::Kalend::Recurrence;
+using Dravo::Kalend::Schedule;
 
 namespace {
 
@@ -98,6 +101,12 @@ private slots:
     void refusedChangeIsUndone_data();
     void refusedChangeIsUndone();
     void stateFileKeepsEverything();
+    void tickerLimit_data();
+    void tickerLimit();
+    void computedTriggerLimit();
+    void eventCaps_data();
+    void eventCaps();
+    void eventsPerUser();
 };
 
 void TestEventQueue::init()
@@ -434,6 +443,173 @@ void TestEventQueue::stateFileKeepsEverything()
         // Cookies go on from where they were, past the cancelled one.
         QCOMPARE(add(reloaded, ticker(0)), 5u);
     }
+}
+
+void TestEventQueue::tickerLimit_data()
+{
+    QTest::addColumn<qint64>("ticker");
+    QTest::addColumn<bool>("accepted");
+
+    // 2^64 - 1 ns is 2554-07-21 23:34:33.709551615 UTC.
+    const qint64 last = QDateTime(QDate(2554, 7, 21), QTime(23, 34, 33), Qt::UTC).toSecsSinceEpoch();
+    QTest::addRow("the last second the map carries") << last << true;
+    QTest::addRow("a second later") << last + 1 << false;
+    QTest::addRow("year 2603") << QDateTime(QDate(2603, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch() << false;
+    QTest::addRow("year 9999") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC).toSecsSinceEpoch() << false;
+}
+
+// A ticker whose nanosecond count does not fit the map's 64 bits would be
+// published wrapped round, centuries early: it is refused.
+void TestEventQueue::tickerLimit()
+{
+    QFETCH(qint64, ticker);
+    QFETCH(bool, accepted);
+
+    EventQueue queue;
+    queue.start();
+    quint32 cookie = 0;
+    QueueError error;
+    QCOMPARE(queue.add(::ticker(ticker), &cookie, &error), accepted);
+    if (accepted) {
+        QCOMPARE(queue.triggerMap().value("1").toULongLong(), quint64(ticker) * 1000000000ULL);
+    } else {
+        QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.InvalidArgument"));
+        QVERIFY2(error.message.contains("2554-07-21"), qPrintable(error.message));
+        QVERIFY(queue.events().isEmpty());
+    }
+}
+
+// Near the end of what the map carries, an occurrence after it is no
+// trigger, while one before it still is.
+void TestEventQueue::computedTriggerLimit()
+{
+    QVERIFY(FakeClock::setSecsSinceEpoch(Schedule::Last - 3600));
+    EventQueue queue;
+    queue.start();
+    const QTime before = QDateTime::fromSecsSinceEpoch(Schedule::Last - 1800).time();
+    const QTime after = QDateTime::fromSecsSinceEpoch(Schedule::Last + 60).time();
+    QCOMPARE(add(queue, daily(before.hour(), before.minute())), 1u);
+    QCOMPARE(add(queue, daily(after.hour(), after.minute())), 2u);
+    const qint64 expected = (Schedule::Last - 1800) / 60 * 60;
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns(expected)}}));
+    QCOMPARE(queue.events().value(2).due, Schedule::Never);
+}
+
+void TestEventQueue::eventCaps_data()
+{
+    QTest::addColumn<QVariant>("form");
+    QTest::addColumn<QString>("error"); // empty: accepted
+
+    const QString invalid = QStringLiteral("org.dravo.kalend.Error.InvalidArgument");
+    auto withTitle = [](const QString &title) {
+        Event e;
+        e.setAttribute("TITLE", title);
+        e.setTicker(0);
+        return e.dbus_output("test");
+    };
+    // "TITLE" and 59 bytes: the cap of 64 exactly.
+    QTest::addRow("attributes at the size cap") << withTitle(QString(59, 'a')) << QString();
+    QTest::addRow("a byte over") << withTitle(QString(60, 'a')) << "org.dravo.kalend.Error.EventTooLarge";
+    QTest::addRow("sizes in UTF-8 bytes") << withTitle(QString(30, QChar(0xe4))) << "org.dravo.kalend.Error.EventTooLarge";
+
+    auto withPatterns = [](int count) {
+        Event e;
+        for (int i = 0; i < count; ++i)
+            addDailyPattern(e, i, 0);
+        return e.dbus_output("test");
+    };
+    QTest::addRow("patterns at the cap") << withPatterns(3) << QString();
+    QTest::addRow("a pattern over") << withPatterns(4) << "org.dravo.kalend.Error.TooManyPatterns";
+
+    auto onDays = [](const QList<int> &days, const QList<int> &months) {
+        Event e;
+        Recurrence *r = e.addRecurrence();
+        r->addHour(7);
+        r->addMinute(0);
+        r->everyDayOfWeek();
+        for (int day : days)
+            r->addDayOfMonth(day);
+        for (int month : months)
+            r->addMonth(month);
+        return e.dbus_output("test");
+    };
+    QTest::addRow("31 February never comes") << onDays({31}, {2}) << invalid;
+    QTest::addRow("31 February, April nor June") << onDays({31}, {2, 4, 6}) << invalid;
+    QTest::addRow("29 February comes") << onDays({29}, {2}) << QString();
+    QTest::addRow("31 June or July") << onDays({31}, {6, 7}) << QString();
+    QTest::addRow("no month at all") << onDays({1}, {}) << invalid;
+    Event noHour;
+    Recurrence *r = noHour.addRecurrence();
+    r->addMinute(0);
+    r->everyDayOfWeek();
+    r->everyDayOfMonth();
+    r->everyMonth();
+    QTest::addRow("no hour") << noHour.dbus_output("test") << invalid;
+}
+
+void TestEventQueue::eventCaps()
+{
+    QFETCH(QVariant, form);
+    QFETCH(QString, error);
+
+    EventQueue queue;
+    QueueLimits limits;
+    limits.maxEventBytes = 64;
+    limits.maxPatterns = 3;
+    queue.setLimits(limits);
+    queue.start();
+    quint32 cookie = 0;
+    QueueError failure;
+    QCOMPARE(queue.add(form, &cookie, &failure), error.isEmpty());
+    QCOMPARE(failure.name, error);
+    if (!error.isEmpty()) {
+        QVERIFY(!failure.message.isEmpty());
+        // A replacement is held to the same and leaves the old event.
+        QCOMPARE(add(queue, ticker(0)), 1u);
+        QVERIFY(!queue.replace(form, 1, &cookie, &failure));
+        QCOMPARE(failure.name, error);
+        QCOMPARE(queue.events().keys(), QList<quint32>{1});
+    }
+}
+
+// Each user stores up to the cap; replacing one's own event keeps the
+// count, anybody's cancel frees a place.
+void TestEventQueue::eventsPerUser()
+{
+    EventQueue queue;
+    QueueLimits limits;
+    limits.maxEventsPerUser = 2;
+    queue.setLimits(limits);
+    queue.start();
+    const uint alice = 1000;
+    const uint bob = 1001;
+    quint32 cookie = 0;
+    QueueError error;
+    QVERIFY(queue.add(ticker(0), &cookie, &error, alice));
+    QVERIFY(queue.add(ticker(0), &cookie, &error, alice));
+    QVERIFY(!queue.add(ticker(0), &cookie, &error, alice));
+    QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.TooManyEvents"));
+    QVERIFY2(error.message.contains("2"), qPrintable(error.message));
+    QVERIFY(queue.add(ticker(0), &cookie, &error, bob));
+    QCOMPARE(cookie, 3u);
+
+    // Alice may replace her own, not take over Bob's.
+    QVERIFY(queue.replace(ticker(0), 2, &cookie, &error, alice));
+    QCOMPARE(cookie, 4u);
+    QVERIFY(!queue.replace(ticker(0), 3, &cookie, &error, alice));
+    QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.TooManyEvents"));
+    QCOMPARE(queue.eventsOf(alice), 2);
+    QCOMPARE(queue.eventsOf(bob), 1);
+
+    // Bob replaces one of Alice's: it is his now, and she has room again.
+    QVERIFY(queue.replace(ticker(0), 1, &cookie, &error, bob));
+    QCOMPARE(queue.eventsOf(alice), 1);
+    QCOMPARE(queue.eventsOf(bob), 2);
+    QVERIFY(queue.cancel(3, &error));
+    QCOMPARE(queue.eventsOf(bob), 1);
+    QVERIFY(queue.add(ticker(0), &cookie, &error, alice));
+    QCOMPARE(queue.eventsOf(alice), 2);
+    QCOMPARE(queue.events().keys(), (QList<quint32>{4, 5, 6}));
 }
 
 QTEST_GUILESS_MAIN(TestEventQueue)

@@ -4,7 +4,6 @@
 #include "statefile.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 
 #include <climits>
 #include <ctime>
@@ -19,10 +18,19 @@ namespace {
 // change hardly notices.
 constexpr int kPublishDelayMs = 5;
 // A large map takes long to publish (the whole map goes out each time), so
-// the wait also grows to this many times the last publication's length:
-// publishing then takes at most a tenth of the daemon's time, whatever the
-// number of events.
+// the wait also grows to this many times the processor time the last
+// publication took: publishing then takes at most a tenth of the daemon's
+// time, whatever the number of events. Processor time, not wall time, so
+// that a loaded machine does not stretch the wait; and never beyond the cap.
 constexpr int kPublishDelayPerCost = 9;
+constexpr int kPublishDelayCapMs = 200;
+
+qint64 threadCpuMicroseconds()
+{
+    struct timespec ts = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
 
 QueueError makeError(const QString &name, const QString &message)
 {
@@ -127,6 +135,57 @@ bool EventQueue::parse(const QVariant &busForm, Event *event, QueueError *error)
         *error = makeError(invalidArgumentError(), QStringLiteral("Malformed event: ") + reason);
         return false;
     }
+    if (event->hasTicker() && event->ticker() > Schedule::Last) {
+        *error = makeError(invalidArgumentError(),
+                           QStringLiteral("Malformed event: ticker %1 lies after %2, the last instant a trigger can be")
+                               .arg(qlonglong(event->ticker()))
+                               .arg(QDateTime::fromSecsSinceEpoch(Schedule::Last, Qt::UTC).toString(Qt::ISODate)));
+        return false;
+    }
+    int number = 0;
+    for (const Recurrence &pattern : event->recurrences()) {
+        ++number;
+        if (!Schedule::canRing(pattern, &reason)) {
+            *error = makeError(invalidArgumentError(),
+                               QStringLiteral("Malformed event: recurrence %1 can never ring: %2").arg(number).arg(reason));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EventQueue::withinLimits(const Event &event, const quint32 *replaced, uint user, QueueError *error) const
+{
+    qint64 bytes = 0;
+    const QMap<QString, QString> attributes = event.attributes();
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        bytes += it.key().toUtf8().size() + it.value().toUtf8().size();
+    if (bytes > m_limits.maxEventBytes) {
+        *error = makeError(eventTooLargeError(),
+                           QStringLiteral("The attributes of an event take at most %1 bytes; these take %2")
+                               .arg(m_limits.maxEventBytes)
+                               .arg(bytes));
+        return false;
+    }
+    if (event.recurrences().size() > size_t(m_limits.maxPatterns)) {
+        *error = makeError(tooManyPatternsError(),
+                           QStringLiteral("An event has at most %1 recurrence patterns; this one has %2")
+                               .arg(m_limits.maxPatterns)
+                               .arg(qulonglong(event.recurrences().size())));
+        return false;
+    }
+    int owned = m_perUser.value(user);
+    if (replaced) {
+        const auto it = m_events.constFind(*replaced);
+        if (it != m_events.cend() && it->owner == user)
+            --owned;
+    }
+    if (owned >= m_limits.maxEventsPerUser) {
+        *error = makeError(tooManyEventsError(),
+                           QStringLiteral("A user stores at most %1 events; cancel some first")
+                               .arg(m_limits.maxEventsPerUser));
+        return false;
+    }
     return true;
 }
 
@@ -171,25 +230,29 @@ bool EventQueue::query(const QVariantMap &criteria, QList<quint32> *cookies, Que
     return true;
 }
 
-bool EventQueue::add(const QVariant &busForm, quint32 *cookie, QueueError *error)
+bool EventQueue::add(const QVariant &busForm, quint32 *cookie, QueueError *error, uint user)
 {
-    return store(busForm, nullptr, cookie, error);
+    return store(busForm, nullptr, user, cookie, error);
 }
 
-bool EventQueue::replace(const QVariant &busForm, quint32 oldCookie, quint32 *cookie, QueueError *error)
+bool EventQueue::replace(const QVariant &busForm, quint32 oldCookie, quint32 *cookie, QueueError *error, uint user)
 {
-    return store(busForm, &oldCookie, cookie, error);
+    return store(busForm, &oldCookie, user, cookie, error);
 }
 
-bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, quint32 *cookie, QueueError *error)
+bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, uint user, quint32 *cookie,
+                       QueueError *error)
 {
     StoredEvent stored;
+    stored.owner = user;
     if (!parse(busForm, &stored.event, error))
         return false;
     if (replaced && !m_events.contains(*replaced)) {
         *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(*replaced));
         return false;
     }
+    if (!withinLimits(stored.event, replaced, user, error))
+        return false;
     QueueChange change;
     change.nextCookieBefore = m_nextCookie;
     if (!takeCookie(cookie, error))
@@ -263,6 +326,16 @@ void EventQueue::setDue(quint32 cookie, StoredEvent &stored, qint64 due)
     indexIn(cookie, due);
 }
 
+void EventQueue::count(const StoredEvent &stored, int delta)
+{
+    if (stored.owner == StoredEvent::NoOwner)
+        return; // loaded at start
+    int &owned = m_perUser[stored.owner];
+    owned += delta;
+    if (owned <= 0)
+        m_perUser.remove(stored.owner);
+}
+
 void EventQueue::put(QueueChange *change, quint32 cookie, const StoredEvent &stored)
 {
     const auto it = m_events.find(cookie);
@@ -272,8 +345,10 @@ void EventQueue::put(QueueChange *change, quint32 cookie, const StoredEvent &sto
     } else {
         change->touched.append({cookie, *it});
         indexOut(cookie, it->due);
+        count(*it, -1);
         *it = stored;
     }
+    count(stored, +1);
     indexIn(cookie, stored.due);
 }
 
@@ -284,6 +359,7 @@ void EventQueue::drop(QueueChange *change, quint32 cookie)
         return;
     change->touched.append({cookie, *it});
     indexOut(cookie, it->due);
+    count(*it, -1);
     m_events.erase(it);
 }
 
@@ -295,10 +371,12 @@ void EventQueue::undo(const QueueChange &change)
         const auto it = m_events.find(t->cookie);
         if (it != m_events.end()) {
             indexOut(t->cookie, it->due);
+            count(*it, -1);
             m_events.erase(it);
         }
         if (t->before) {
             m_events.insert(t->cookie, *t->before);
+            count(*t->before, +1);
             indexIn(t->cookie, t->before->due);
         }
     }
@@ -347,15 +425,15 @@ void EventQueue::changed()
     // Started by the first change of a burst and not pushed back by the
     // others, so that the publication is never later than the delay.
     if (!m_publishTimer.isActive())
-        m_publishTimer.start(int(qMax<qint64>(kPublishDelayMs, kPublishDelayPerCost * m_publishCostMs)));
+        m_publishTimer.start(int(qBound<qint64>(kPublishDelayMs, kPublishDelayPerCost * m_publishCostUs / 1000,
+                                                kPublishDelayCapMs)));
 }
 
 void EventQueue::publish()
 {
-    QElapsedTimer cost;
-    cost.start();
+    const qint64 started = threadCpuMicroseconds();
     emit triggerMapChanged(m_triggerMap);
-    m_publishCostMs = cost.elapsed();
+    m_publishCostUs = threadCpuMicroseconds() - started;
 }
 
 void EventQueue::arm()

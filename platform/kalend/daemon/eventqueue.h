@@ -3,6 +3,7 @@
 
 #include "storedevent.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 #include <QVariantMap>
@@ -23,6 +24,17 @@ struct QueueError
 {
     QString name;
     QString message;
+};
+
+// What one client may store; each excess is refused with its own error.
+struct QueueLimits
+{
+    // The attributes of one event, names and values in UTF-8.
+    int maxEventBytes = 16 * 1024;
+    // Recurrence patterns of one event.
+    int maxPatterns = 64;
+    // Events stored by one user (the caller's uid on the bus).
+    int maxEventsPerUser = 20000;
 };
 
 // What one change touched, enough to undo it when it cannot be kept: each
@@ -58,6 +70,9 @@ public:
     static QString unknownCookieError() { return QStringLiteral("org.dravo.kalend.Error.UnknownCookie"); }
     static QString cookiesExhaustedError() { return QStringLiteral("org.dravo.kalend.Error.CookiesExhausted"); }
     static QString stateNotSavedError() { return QStringLiteral("org.dravo.kalend.Error.StateNotSaved"); }
+    static QString eventTooLargeError() { return QStringLiteral("org.dravo.kalend.Error.EventTooLarge"); }
+    static QString tooManyPatternsError() { return QStringLiteral("org.dravo.kalend.Error.TooManyPatterns"); }
+    static QString tooManyEventsError() { return QStringLiteral("org.dravo.kalend.Error.TooManyEvents"); }
 
     explicit EventQueue(QObject *parent = nullptr);
     ~EventQueue() override;
@@ -69,9 +84,18 @@ public:
     // Works out every trigger, publishes the map and arms the timer.
     void start();
 
+    void setLimits(const QueueLimits &limits) { m_limits = limits; }
+    const QueueLimits &limits() const { return m_limits; }
+    // Events stored by that user since start.
+    int eventsOf(uint user) const { return m_perUser.value(user); }
+
     bool query(const QVariantMap &criteria, QList<quint32> *cookies, QueueError *error) const;
-    bool add(const QVariant &busForm, quint32 *cookie, QueueError *error);
-    bool replace(const QVariant &busForm, quint32 oldCookie, quint32 *cookie, QueueError *error);
+    // `user` is the caller's uid; changes made in process count for
+    // LocalUser, which has a cap like any other user.
+    static constexpr uint LocalUser = uint(-2);
+    bool add(const QVariant &busForm, quint32 *cookie, QueueError *error, uint user = LocalUser);
+    bool replace(const QVariant &busForm, quint32 oldCookie, quint32 *cookie, QueueError *error,
+                 uint user = LocalUser);
     // False (and no error) when no event has that cookie.
     bool cancel(quint32 cookie, QueueError *error);
     bool attributes(quint32 cookie, QVariantMap *attributes, QueueError *error) const;
@@ -98,7 +122,9 @@ private:
     void onTimeout();
     void publish();
     // Adds the event, in place of `replaced` when that is given.
-    bool store(const QVariant &busForm, const quint32 *replaced, quint32 *cookie, QueueError *error);
+    bool store(const QVariant &busForm, const quint32 *replaced, uint user, quint32 *cookie, QueueError *error);
+    bool withinLimits(const Event &event, const quint32 *replaced, uint user, QueueError *error) const;
+    void count(const StoredEvent &stored, int delta);
     // True when a field that the state file keeps has changed.
     bool ring(quint32 cookie, StoredEvent &stored, qint64 now);
     void changed();
@@ -124,12 +150,15 @@ private:
     // first; the same events as m_triggerMap.
     std::set<std::pair<qint64, quint32>> m_byDue;
     QVariantMap m_triggerMap;
+    QueueLimits m_limits;
+    // Events per owner, owners with none left removed.
+    QHash<uint, int> m_perUser;
     quint32 m_nextCookie = 1;
     std::unique_ptr<StateFile> m_stateFile;
     QTimer m_timer;
     QTimer m_publishTimer;
-    // How long the last publication took, in milliseconds.
-    qint64 m_publishCostMs = 0;
+    // Processor time the last publication took, in microseconds.
+    qint64 m_publishCostUs = 0;
 };
 
 } // namespace Kalend

@@ -3,6 +3,8 @@
 #include "eventqueue.h"
 #include "kalendadaptor.h"
 
+#include <QDBusConnectionInterface>
+
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::QueueError;
 
@@ -23,6 +25,31 @@ void KalendService::reply(const QueueError &error)
         qWarning("kalendd: %s: %s", qPrintable(error.name), qPrintable(error.message));
 }
 
+bool KalendService::caller(uint *user)
+{
+    if (!calledFromDBus()) {
+        *user = EventQueue::LocalUser;
+        return true;
+    }
+    const QString name = message().service();
+    const auto cached = m_uids.constFind(name);
+    if (cached != m_uids.cend()) {
+        *user = *cached;
+        return true;
+    }
+    const QDBusReply<uint> uid = connection().interface()->serviceUid(name);
+    if (!uid.isValid()) {
+        reply(QueueError{QStringLiteral("org.dravo.kalend.Error.UnknownCaller"),
+                         QStringLiteral("Cannot tell which user %1 is: %2").arg(name, uid.error().message())});
+        return false;
+    }
+    if (m_uids.size() >= 1024)
+        m_uids.clear();
+    m_uids.insert(name, uid.value());
+    *user = uid.value();
+    return true;
+}
+
 QVariantList KalendService::query(const QVariantMap &criteria)
 {
     QList<quint32> cookies;
@@ -41,7 +68,10 @@ uint KalendService::add_event(const QVariantMap &event)
 {
     quint32 cookie = 0;
     QueueError error;
-    if (!m_queue->add(event, &cookie, &error)) {
+    uint user = 0;
+    if (!caller(&user))
+        return 0;
+    if (!m_queue->add(event, &cookie, &error, user)) {
         reply(error);
         return 0;
     }
@@ -52,7 +82,10 @@ uint KalendService::replace_event(const QVariantMap &event, uint old_cookie)
 {
     quint32 cookie = 0;
     QueueError error;
-    if (!m_queue->replace(event, old_cookie, &cookie, &error)) {
+    uint user = 0;
+    if (!caller(&user))
+        return 0;
+    if (!m_queue->replace(event, old_cookie, &cookie, &error, user)) {
         reply(error);
         return 0;
     }

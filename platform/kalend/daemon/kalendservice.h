@@ -2,6 +2,7 @@
 #define KALEND_KALENDSERVICE_H
 
 #include <QDBusContext>
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -31,8 +32,13 @@ public slots:
 
 private:
     void reply(const Dravo::Kalend::QueueError &error);
+    // The calling user's uid, which the caps on events count for.
+    bool caller(uint *user);
 
     Dravo::Kalend::EventQueue *m_queue;
+    // Unique bus names are never reused, so a name's uid stays right; the
+    // cache is emptied when it grows, which only costs a question more.
+    QHash<QString, uint> m_uids;
 };
 
 #endif

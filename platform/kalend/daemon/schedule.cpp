@@ -3,6 +3,7 @@
 #include "kalendevent.h"
 
 #include <QDate>
+#include <QString>
 
 #include <ctime>
 
@@ -76,10 +77,40 @@ qint64 Schedule::localInstant(int year, int month, int day, int hour, int minute
     return hi;
 }
 
+bool Schedule::canRing(const Recurrence &pattern, QString *reason)
+{
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (!pattern.hours())
+        return fail(QStringLiteral("it has no hour"));
+    if (!pattern.minutes())
+        return fail(QStringLiteral("it has no minute"));
+    if (!pattern.daysOfWeek())
+        return fail(QStringLiteral("it has no day of the week"));
+    if (!pattern.daysOfMonth())
+        return fail(QStringLiteral("it has no day of the month"));
+    if (!pattern.months())
+        return fail(QStringLiteral("it has no month"));
+    // Every day of the month that a month can have falls on every weekday
+    // within the horizon (29 February too), so only day and month can clash.
+    for (int month = 1; month <= 12; ++month) {
+        if (!(pattern.months() & (1u << month)))
+            continue;
+        const int longest = month == 2 ? 29 : QDate(2001, month, 1).daysInMonth();
+        for (int day = 1; day <= longest; ++day) {
+            if (pattern.daysOfMonth() & (1u << day))
+                return true;
+        }
+    }
+    return fail(QStringLiteral("none of its months has any of its days of the month"));
+}
+
 qint64 Schedule::nextOccurrence(const Recurrence &pattern, qint64 after)
 {
-    if (!pattern.hours() || !pattern.minutes() || !pattern.daysOfWeek() || !pattern.daysOfMonth()
-        || !pattern.months())
+    if (!canRing(pattern))
         return Never;
 
     const time_t afterT = time_t(after);
@@ -132,7 +163,7 @@ qint64 Schedule::nextTrigger(const Event &event, bool tickerRung, qint64 after)
         if (t != Never && (best == Never || t < best))
             best = t;
     }
-    return best;
+    return best > Last ? Never : best;
 }
 
 } // namespace Kalend

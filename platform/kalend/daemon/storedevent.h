@@ -25,6 +25,11 @@ struct StoredEvent
     // Next trigger, seconds since the epoch; worked out afresh at start, so
     // not kept in the state file.
     qint64 due = Schedule::Never;
+    // The user who stored it, for the cap on events per user; not kept in
+    // the state file, so events loaded at start count for nobody.
+    uint owner = NoOwner;
+
+    static constexpr uint NoOwner = uint(-1);
 
     bool isWaiting() const { return state == waitingState(); }
 };
