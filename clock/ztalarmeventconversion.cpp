@@ -47,6 +47,28 @@ uint toUnsignedSeconds(const QDateTime &dateTime)
     return uint(secs);
 }
 
+// The stored time of day as QTime::fromString(text, "hh:mm") reads it. The
+// clock itself always writes two digits, a colon and two digits: that form
+// is read here directly, without Qt's format parser; anything else still
+// goes through it, whose leniencies ("+7:30") stay as they were.
+QTime alarmTimeFromText(const QString &text)
+{
+    const auto digit = [&text](int at) {
+        const ushort c = text.at(at).unicode();
+        return c >= '0' && c <= '9' ? int(c - '0') : -1;
+    };
+    if (text.size() == 5 && text.at(2) == QLatin1Char(':')) {
+        const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
+        if (h1 >= 0 && h2 >= 0 && m1 >= 0 && m2 >= 0) {
+            const int hour = h1 * 10 + h2;
+            const int minute = m1 * 10 + m2;
+            if (hour < 24 && minute < 60)
+                return QTime(hour, minute);
+        }
+    }
+    return QTime::fromString(text, alarmTimeFormat);
+}
+
 int todaysWeekday()
 {
     const time_t now = time(nullptr);
@@ -95,7 +117,9 @@ void ZtAlarmEvent::fromDravoKalendEvent(const long &cookie)
     }
 
     setSound(attributes.value(soundKey).toString());
-    setAlarmTime(QTime::fromString(attributes.value(alarmTimeKey).toString(), alarmTimeFormat));
+    // setAlarmTime would also move the trigger to today, a local-time
+    // conversion or two that the stored trigger replaces at once.
+    m_alarmTime = alarmTimeFromText(attributes.value(alarmTimeKey).toString());
     setTrigger(QDateTime::fromSecsSinceEpoch(qint64(attributes.value(triggerKey).toUInt())));
     setSnooze(static_cast<unsigned char>(attributes.value(snoozeKey).toUInt() & 0xFF));
 

@@ -217,6 +217,20 @@ void TestZtAlarmFakeDaemon::fields_data()
         << QList<int>{};
     QTest::addRow("empty alarm time") << QVariantMap{{"alarmtime", ""}} << QList<int>{} << "Morning" << QTime()
                                       << stored << 10 << QList<int>{};
+    // The time of day reads as Qt's "hh:mm" format reads it, edges included.
+    const struct
+    {
+        const char *text;
+        QTime time;
+    } alarmTimes[] = {{"00:00", QTime(0, 0)}, {"23:59", QTime(23, 59)},  {"24:00", QTime()},
+                      {"07:60", QTime()},     {"7:30", QTime()},         {" 07:30", QTime()},
+                      {"07:30 ", QTime()},    {"0730", QTime()},         {"07:30:00", QTime()},
+                      {"07.30", QTime()},     {"+7:30", QTime(7, 30)},   {"\u0661\u0662:\u0663\u0660", QTime()}};
+    for (const auto &row : alarmTimes) {
+        QTest::addRow("alarm time \"%s\"", row.text)
+            << QVariantMap{{"alarmtime", QString::fromUtf8(row.text)}} << QList<int>{} << "Morning" << row.time
+            << stored << 10 << QList<int>{};
+    }
     QTest::addRow("snooze keeps its low byte")
         << QVariantMap{{"snooze", "300"}} << QList<int>{} << "Morning" << QTime(7, 30) << stored << 44
         << QList<int>{};
