@@ -18,7 +18,9 @@
 
 using Dravo::Kalend::Event;
 using Dravo::Kalend::EventQueue;
+using Dravo::Kalend::QueueClock;
 using Dravo::Kalend::QueueError;
+using Dravo::Kalend::QueueTimer;
 using Dravo::Kalend::QueueLimits;
 using Dravo::Kalend::Recurrence;
 using Dravo::Kalend::Schedule;
@@ -82,6 +84,81 @@ quint32 add(EventQueue &queue, const QVariant &form)
         qWarning("add failed: %s", qPrintable(error.message));
     return cookie;
 }
+
+// Time that the test moves by hand: the queue's wall clock, and its timer,
+// which expires when the wall clock passes its deadline or when the test
+// says so, never by itself.
+class ManualTime
+{
+public:
+    explicit ManualTime(qint64 nowSecs)
+        : m_state(std::make_shared<State>())
+    {
+        m_state->nowMs = nowSecs * 1000;
+    }
+
+    std::unique_ptr<QueueClock> clock() { return std::unique_ptr<QueueClock>(new Clock(m_state)); }
+    std::unique_ptr<QueueTimer> timer()
+    {
+        auto timer = new Timer(m_state);
+        m_state->timer = timer;
+        return std::unique_ptr<QueueTimer>(timer);
+    }
+
+    qint64 nowSecs() const { return m_state->nowMs / 1000; }
+
+    // The wall clock jumps there; then the timer expires if that is past
+    // its deadline, as often as it is re-armed into the past.
+    void setNowSecs(qint64 secs)
+    {
+        m_state->nowMs = secs * 1000;
+        while (m_state->timer && m_state->timer->active && m_state->timer->deadlineMs <= m_state->nowMs)
+            expire();
+    }
+
+    // The timer expires now, whatever the wall clock says.
+    void expire()
+    {
+        Timer *timer = m_state->timer;
+        QVERIFY(timer && timer->active);
+        timer->active = false;
+        timer->expired();
+    }
+
+private:
+    struct Timer;
+    struct State
+    {
+        qint64 nowMs = 0;
+        Timer *timer = nullptr;
+    };
+    struct Clock : QueueClock
+    {
+        explicit Clock(std::shared_ptr<State> state) : state(std::move(state)) {}
+        qint64 nowMs() const override { return state->nowMs; }
+        std::shared_ptr<State> state;
+    };
+    struct Timer : QueueTimer
+    {
+        explicit Timer(std::shared_ptr<State> state) : state(std::move(state)) {}
+        ~Timer() override { state->timer = nullptr; }
+        void start(int ms) override
+        {
+            active = true;
+            intervalMs = ms;
+            deadlineMs = state->nowMs + ms;
+        }
+        void stop() override { active = false; }
+        bool isActive() const override { return active; }
+        int interval() const override { return intervalMs; }
+        std::shared_ptr<State> state;
+        bool active = false;
+        int intervalMs = 0;
+        qint64 deadlineMs = 0;
+    };
+
+    std::shared_ptr<State> m_state;
+};
 
 } // namespace
 
@@ -195,7 +272,8 @@ void TestEventQueue::oneTimerForTheEarliest()
 
 void TestEventQueue::ringsWhenTheWallClockSaysSo()
 {
-    EventQueue queue;
+    ManualTime time(now());
+    EventQueue queue(time.clock(), time.timer());
     queue.start();
     const qint64 due = now() + 1;
     const quint32 single = add(queue, ticker(due));
@@ -207,14 +285,14 @@ void TestEventQueue::ringsWhenTheWallClockSaysSo()
 
     // The timer runs on its own clock; while the wall clock has not reached
     // the trigger, an expiry only re-arms.
-    QTest::qWait(1500);
+    time.expire();
     QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns(due)}, {"2", ns(due)}}));
     QCOMPARE(queue.armedInterval(), 1000);
 
     QTest::ignoreMessage(QtInfoMsg, "kalendd: event 1 rang");
     QTest::ignoreMessage(QtInfoMsg, "kalendd: event 2 rang");
-    QVERIFY(FakeClock::setSecsSinceEpoch(due + 1));
-    QTRY_COMPARE_WITH_TIMEOUT(triggers(queue).size(), 1, 5000);
+    time.setNowSecs(due + 1);
+    QCOMPARE(triggers(queue).size(), 1);
     QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"2", ns("2026-03-04T09:00:00+02:00")}}));
 
     QVariantMap attributes;
@@ -224,7 +302,8 @@ void TestEventQueue::ringsWhenTheWallClockSaysSo()
     QVERIFY(queue.attributes(recurring, &attributes, &error));
     QCOMPARE(attributes.value("STATE").toString(), QStringLiteral("WAITING"));
     QVERIFY(queue.events().value(recurring).tickerRung);
-    QCOMPARE(queue.armedInterval(), int((QDateTime(QDate(2026, 3, 4), QTime(9, 0)).toSecsSinceEpoch() - now()) * 1000));
+    QCOMPARE(queue.armedInterval(),
+             int((QDateTime(QDate(2026, 3, 4), QTime(9, 0)).toSecsSinceEpoch() - time.nowSecs()) * 1000));
 }
 
 void TestEventQueue::burstPublishedOnce_data()
@@ -399,7 +478,8 @@ void TestEventQueue::stateFileKeepsEverything()
     QString loadError;
     const qint64 due = now() + 1;
     {
-        EventQueue queue;
+        ManualTime time(now());
+        EventQueue queue(time.clock(), time.timer());
         QVERIFY(queue.useStateFile(path, &loadError));
         queue.start();
         add(queue, daily(7, 30, true));           // 1 waits
@@ -423,10 +503,11 @@ void TestEventQueue::stateFileKeepsEverything()
 
         QTest::ignoreMessage(QtInfoMsg, "kalendd: event 2 rang");
         QTest::ignoreMessage(QtInfoMsg, "kalendd: event 3 rang");
-        QVERIFY(FakeClock::setSecsSinceEpoch(due));
-        QTRY_COMPARE_WITH_TIMEOUT(triggers(queue).size(), 2, 5000);
+        time.setNowSecs(due);
+        QCOMPARE(triggers(queue).size(), 2);
 
-        EventQueue reloaded;
+        ManualTime restarted(due);
+        EventQueue reloaded(restarted.clock(), restarted.timer());
         QVERIFY2(reloaded.useStateFile(path, &loadError), qPrintable(loadError));
         QCOMPARE(reloaded.events().keys(), queue.events().keys());
         for (quint32 cookie : queue.events().keys()) {

@@ -82,12 +82,45 @@ QList<quint32> QueueChange::cookies() const
     return out;
 }
 
-EventQueue::EventQueue(QObject *parent)
-    : QObject(parent)
+namespace {
+
+class SystemClock : public QueueClock
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &EventQueue::onTimeout);
+public:
+    qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
+};
+
+class SystemTimer : public QueueTimer
+{
+public:
+    SystemTimer()
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { expired(); });
+    }
+    void start(int ms) override { m_timer.start(ms); }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+    int interval() const override { return m_timer.interval(); }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+EventQueue::EventQueue(QObject *parent)
+    : EventQueue(std::unique_ptr<QueueClock>(new SystemClock), std::unique_ptr<QueueTimer>(new SystemTimer), parent)
+{
+}
+
+EventQueue::EventQueue(std::unique_ptr<QueueClock> clock, std::unique_ptr<QueueTimer> timer, QObject *parent)
+    : QObject(parent)
+    , m_clock(std::move(clock))
+    , m_timer(std::move(timer))
+{
+    m_timer->expired = [this] { onTimeout(); };
     m_publishTimer.setSingleShot(true);
     m_publishTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_publishTimer, &QTimer::timeout, this, &EventQueue::publish);
@@ -120,7 +153,7 @@ void EventQueue::onTimeOrSettingsChanged()
 {
     // The C library caches the zone; make it read the setting again.
     tzset();
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = m_clock->nowMs() / 1000;
     for (auto it = m_events.begin(); it != m_events.end(); ++it) {
         if (it->isWaiting())
             setDue(it.key(), *it, Schedule::nextTrigger(it->event, it->tickerRung, now));
@@ -257,7 +290,7 @@ bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, uint us
     change.nextCookieBefore = m_nextCookie;
     if (!takeCookie(cookie, error))
         return false;
-    stored.due = Schedule::nextTrigger(stored.event, false, QDateTime::currentSecsSinceEpoch());
+    stored.due = Schedule::nextTrigger(stored.event, false, m_clock->nowMs() / 1000);
     if (replaced)
         drop(&change, *replaced);
     put(&change, *cookie, stored);
@@ -385,7 +418,7 @@ void EventQueue::undo(const QueueChange &change)
 
 int EventQueue::armedInterval() const
 {
-    return m_timer.isActive() ? m_timer.interval() : -1;
+    return m_timer->isActive() ? m_timer->interval() : -1;
 }
 
 bool EventQueue::commit(const QueueChange &change, QueueError *error)
@@ -439,19 +472,19 @@ void EventQueue::publish()
 void EventQueue::arm()
 {
     if (m_byDue.empty()) {
-        m_timer.stop();
+        m_timer->stop();
         return;
     }
     const qint64 earliest = m_byDue.begin()->first;
     // A far trigger is waited for in steps of the timer's range; each expiry
     // looks again.
-    const qint64 wait = earliest * 1000 - QDateTime::currentMSecsSinceEpoch();
-    m_timer.start(int(qBound<qint64>(0, wait, INT_MAX)));
+    const qint64 wait = earliest * 1000 - m_clock->nowMs();
+    m_timer->start(int(qBound<qint64>(0, wait, INT_MAX)));
 }
 
 void EventQueue::onTimeout()
 {
-    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 nowMs = m_clock->nowMs();
     // Everything due, earliest first; a rung event's next trigger lies after
     // now, so each rings once.
     QueueChange kept;

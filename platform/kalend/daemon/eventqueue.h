@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -24,6 +25,30 @@ struct QueueError
 {
     QString name;
     QString message;
+};
+
+// The queue's wall clock: milliseconds since the epoch.
+class QueueClock
+{
+public:
+    virtual ~QueueClock() = default;
+    virtual qint64 nowMs() const = 0;
+};
+
+// The queue's one single-shot timer. Its time need not be the wall clock's
+// (a real timer runs on the monotonic clock), so an expiry is only a reason
+// to look at the wall clock again.
+class QueueTimer
+{
+public:
+    virtual ~QueueTimer() = default;
+    virtual void start(int ms) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+    virtual int interval() const = 0;
+
+    // Called on expiry; set by the queue.
+    std::function<void()> expired;
 };
 
 // What one client may store; each excess is refused with its own error.
@@ -74,7 +99,9 @@ public:
     static QString tooManyPatternsError() { return QStringLiteral("org.dravo.kalend.Error.TooManyPatterns"); }
     static QString tooManyEventsError() { return QStringLiteral("org.dravo.kalend.Error.TooManyEvents"); }
 
+    // On the system's wall clock and a QTimer.
     explicit EventQueue(QObject *parent = nullptr);
+    EventQueue(std::unique_ptr<QueueClock> clock, std::unique_ptr<QueueTimer> timer, QObject *parent = nullptr);
     ~EventQueue() override;
 
     // Keeps the events in that file from now on, loading what it holds.
@@ -155,7 +182,8 @@ private:
     QHash<uint, int> m_perUser;
     quint32 m_nextCookie = 1;
     std::unique_ptr<StateFile> m_stateFile;
-    QTimer m_timer;
+    std::unique_ptr<QueueClock> m_clock;
+    std::unique_ptr<QueueTimer> m_timer;
     QTimer m_publishTimer;
     // Processor time the last publication took, in microseconds.
     qint64 m_publishCostUs = 0;
