@@ -153,6 +153,7 @@ void EventQueue::onTimeOrSettingsChanged()
 {
     // The C library caches the zone; make it read the setting again.
     tzset();
+    Schedule::hostZoneChanged();
     const qint64 now = m_clock->nowMs() / 1000;
     for (auto it = m_events.begin(); it != m_events.end(); ++it) {
         if (it->isWaiting())

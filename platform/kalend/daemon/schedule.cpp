@@ -5,6 +5,11 @@
 #include <QDate>
 #include <QString>
 
+#include <unicode/gregocal.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+
 #include <ctime>
 
 namespace Dravo {
@@ -15,66 +20,68 @@ namespace {
 // Far enough for 29 February on a given weekday, which can take 40 years.
 constexpr int kHorizonYears = 41;
 
-long offsetAt(qint64 t)
+// ICU settles its default zone once per process; the host's zone is taken
+// afresh when TZ changes or the daemon is told the zone changed, so that
+// the calendar agrees with the C library's local time.
+struct HostCalendar
 {
-    const time_t tt = time_t(t);
-    struct tm tm = {};
-    localtime_r(&tt, &tm);
-    return tm.tm_gmtoff;
+    QByteArray tz;
+    std::unique_ptr<icu::Calendar> calendar;
+};
+
+HostCalendar &hostCalendar()
+{
+    static HostCalendar host;
+    return host;
 }
 
-// The local wall time at instant t, as seconds counted as if it were UTC.
-qint64 wallAt(qint64 t)
+icu::Calendar *calendar()
 {
-    return t + offsetAt(t);
+    HostCalendar &host = hostCalendar();
+    const QByteArray tz = qgetenv("TZ");
+    if (!host.calendar || tz != host.tz) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Calendar> made(
+            new icu::GregorianCalendar(icu::TimeZone::detectHostTimeZone(), status));
+        if (U_FAILURE(status))
+            return nullptr;
+        // A wall time that occurs twice means its first occurrence.
+        made->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+        host.calendar = std::move(made);
+        host.tz = tz;
+    }
+    return host.calendar.get();
 }
 
 } // namespace
 
+void Schedule::hostZoneChanged()
+{
+    hostCalendar().calendar.reset();
+}
+
 qint64 Schedule::localInstant(int year, int month, int day, int hour, int minute, bool fillGaps)
 {
-    struct tm want = {};
-    want.tm_year = year - 1900;
-    want.tm_mon = month - 1;
-    want.tm_mday = day;
-    want.tm_hour = hour;
-    want.tm_min = minute;
-    const qint64 wall = qint64(timegm(&want));
-
-    // An instant t shows `wall` when t + offset(t) == wall. The offsets in
-    // force a day before and a day after cover the one transition that may
-    // lie between; trying both finds every occurrence of the wall time.
-    const long before = offsetAt(wall - 86400);
-    const long after = offsetAt(wall + 86400);
-    qint64 first = Never;
-    for (const long offset : {before, after}) {
-        const qint64 t = wall - offset;
-        if (wallAt(t) == wall && (first == Never || t < first))
-            first = t;
+    icu::Calendar *cal = calendar();
+    if (!cal)
+        return Never;
+    // A wall time in a gap moves to the end of the gap; when gaps are not
+    // filled, that move tells it was in one.
+    cal->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+    cal->clear();
+    cal->set(year, month - 1, day, hour, minute, 0);
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate ms = cal->getTime(status);
+    if (U_FAILURE(status))
+        return Never;
+    if (!fillGaps) {
+        cal->setTime(ms, status);
+        const bool asAsked = cal->get(UCAL_HOUR_OF_DAY, status) == hour && cal->get(UCAL_MINUTE, status) == minute
+            && cal->get(UCAL_DATE, status) == day;
+        if (U_FAILURE(status) || !asAsked)
+            return Never;
     }
-    if (first != Never || !fillGaps)
-        return first;
-
-    if (before >= after) {
-        // Not a plain forward jump (two transitions within a day); let the
-        // C library pick something after the gap.
-        struct tm tmp = want;
-        tmp.tm_isdst = -1;
-        const time_t t = mktime(&tmp);
-        return t == time_t(-1) ? Never : qint64(t);
-    }
-    // Inside a gap: the wall clock jumps from below `wall` to above it at the
-    // transition; find that instant, the first moment after the gap.
-    qint64 lo = wall - after;  // still before the jump: shows less than wall
-    qint64 hi = wall - before; // already after it: shows more than wall
-    while (hi - lo > 1) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (wallAt(mid) > wall)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return hi;
+    return qint64(ms / 1000);
 }
 
 bool Schedule::canRing(const Recurrence &pattern, QString *reason)

@@ -1,6 +1,7 @@
 #ifndef KALEND_SCHEDULE_H
 #define KALEND_SCHEDULE_H
 
+#include <QString>
 #include <QtGlobal>
 
 namespace Dravo {
@@ -9,8 +10,9 @@ namespace Kalend {
 class Event;
 class Recurrence;
 
-// When events ring, worked out in local time through the C library (so a
-// tzset() after a time-zone change is all it takes to follow the new zone).
+// When events ring, worked out in the host's local time: days through the C
+// library, wall times to instants through an ICU calendar in the host's
+// zone (after a zone change: tzset() and hostZoneChanged()).
 // Instants are whole seconds since the epoch; -1 stands for "never".
 class Schedule
 {
@@ -42,6 +44,9 @@ public:
     // occurs; for a wall time inside a gap, the first instant after the gap
     // when fillGaps, else Never.
     static qint64 localInstant(int year, int month, int day, int hour, int minute, bool fillGaps);
+
+    // The host's time zone may have changed (TZ changes are noticed anyway).
+    static void hostZoneChanged();
 };
 
 } // namespace Kalend
