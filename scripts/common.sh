@@ -9,7 +9,7 @@ case "$BUILD_DIR" in
 esac
 
 REQUIRED_PACKAGES=(
-    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev
+    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev libsqlite3-dev
     dbus-daemon fonts-dejavu-core faketime xvfb
     cmake g++ make
 )

@@ -76,6 +76,9 @@ bool TestBus::start()
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
     qputenv("XDG_RUNTIME_DIR", m_dir->path().toUtf8());
+    // A daemon started without a store of its own keeps its events under
+    // the bus's folder, not in the real data folder.
+    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
     return true;
 }
 
@@ -108,6 +111,10 @@ QProcessEnvironment TestBus::childEnvironment(bool keepFakeClock)
 TestKalendd::TestKalendd(const QStringList &extraArgs)
     : m_args(extraArgs)
 {
+    // Tests that do not name a store keep their events in memory, never in
+    // the data folder of whoever runs them.
+    if (!m_args.contains(QStringLiteral("--state")) && !m_args.contains(QStringLiteral("--memory")))
+        m_args.append(QStringLiteral("--memory"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 

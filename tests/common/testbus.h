@@ -9,7 +9,8 @@
 
 // A private session bus for one test process. Start it before anything
 // touches QDBusConnection::sessionBus(): it points DBUS_SESSION_BUS_ADDRESS
-// (and XDG_RUNTIME_DIR) at itself, and is stopped when the object goes.
+// (and XDG_RUNTIME_DIR, XDG_DATA_HOME) at itself, and is stopped when the
+// object goes.
 class TestBus
 {
 public:
@@ -32,7 +33,8 @@ private:
     QProcess m_daemon;
 };
 
-// The stand-in time daemon on the current session bus.
+// The stand-in time daemon on the current session bus; its events in memory
+// unless the arguments name a store (--state).
 class TestKalendd
 {
 public:

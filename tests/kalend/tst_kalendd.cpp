@@ -470,9 +470,10 @@ void TestKalenddService::stateSurvivesRestart()
     m_kalendd.reset();
     QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
 
+    // The store is a database of its own, whatever the name says.
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(QJsonDocument::fromJson(file.readAll()).isObject());
+    QCOMPARE(file.read(16), QByteArray("SQLite format 3", 16));
 
     QVERIFY(startDaemon(args));
     QCOMPARE(cookies(), (Cookies{1, 2}));

@@ -1,7 +1,7 @@
 #include "eventqueue.h"
 
 #include "schedule.h"
-#include "statefile.h"
+#include "eventstore.h"
 
 #include <QDateTime>
 
@@ -130,17 +130,18 @@ EventQueue::~EventQueue() = default;
 
 bool EventQueue::useStateFile(const QString &path, QString *error)
 {
-    std::unique_ptr<StateFile> file(new StateFile(path));
     EventMap events;
     quint32 next = 1;
-    if (!file->load(&events, &next, error))
+    std::unique_ptr<EventStore> store = EventStore::open(path, &events, &next, error);
+    if (!store)
         return false;
     // Triggers are worked out at start(); until then nothing is indexed.
     m_events = events;
     m_byDue.clear();
     m_triggerMap.clear();
     m_nextCookie = next;
-    m_stateFile = std::move(file);
+    m_store = std::move(store);
+    m_unsaved.clear();
     return true;
 }
 
@@ -429,28 +430,41 @@ bool EventQueue::commit(const QueueChange &change, QueueError *error)
         // A change that would be lost at the next restart is refused.
         undo(change);
         *error = makeError(stateNotSavedError(),
-                           QStringLiteral("Cannot save the state file %1: %2").arg(m_stateFile->path(), reason));
+                           QStringLiteral("Cannot save the change in %1: %2").arg(m_store->path(), reason));
         return false;
     }
     changed();
     return true;
 }
 
-// The one place where a change reaches the storage; the change tells which
-// cookies it touched, for a storage that writes only those.
+// The one place where a change reaches the storage: the rows of the cookies
+// it touched, with those of earlier rings that could not be saved.
 bool EventQueue::save(const QueueChange &change, QString *reason)
 {
-    Q_UNUSED(change)
-    if (!m_stateFile)
+    if (!m_store)
         return true;
-    return m_stateFile->save(m_events, m_nextCookie, reason);
+    QList<quint32> cookies = change.cookies();
+    for (quint32 cookie : qAsConst(m_unsaved)) {
+        if (!cookies.contains(cookie))
+            cookies.append(cookie);
+    }
+    if (!m_store->persist(m_events, cookies, m_nextCookie, reason))
+        return false;
+    m_unsaved.clear();
+    return true;
 }
 
 void EventQueue::saveQuietly(const QueueChange &change)
 {
+    // Ringing cannot be refused: what cannot be saved now stays in memory
+    // and is written with the next change or ring.
     QString reason;
-    if (!save(change, &reason))
-        qWarning("kalendd: cannot save the state file %s: %s", qPrintable(m_stateFile->path()), qPrintable(reason));
+    if (save(change, &reason))
+        return;
+    for (quint32 cookie : change.cookies())
+        m_unsaved.insert(cookie);
+    qWarning("kalendd: cannot save the events that rang in %s: %s; trying again at the next change",
+             qPrintable(m_store->path()), qPrintable(reason));
 }
 
 void EventQueue::changed()
@@ -502,7 +516,7 @@ void EventQueue::onTimeout()
     if (rang) {
         // A recurring event only moves on, and next triggers are not kept
         // in the file: write it only when a kept field changed.
-        if (!kept.touched.isEmpty())
+        if (!kept.touched.isEmpty() || !m_unsaved.isEmpty())
             saveQuietly(kept);
         changed();
     } else {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <QVariantMap>
 #include <QVector>
@@ -18,7 +19,7 @@
 namespace Dravo {
 namespace Kalend {
 
-class StateFile;
+class EventStore;
 
 // What a request did wrong, in the form a D-Bus error reply takes.
 struct QueueError
@@ -107,6 +108,8 @@ public:
     // Keeps the events in that file from now on, loading what it holds.
     // Call before start(); on failure the file is left alone.
     bool useStateFile(const QString &path, QString *error);
+    // The store in use, or null when the events are kept in memory only.
+    const EventStore *store() const { return m_store.get(); }
 
     // Works out every trigger, publishes the map and arms the timer.
     void start();
@@ -181,7 +184,10 @@ private:
     // Events per owner, owners with none left removed.
     QHash<uint, int> m_perUser;
     quint32 m_nextCookie = 1;
-    std::unique_ptr<StateFile> m_stateFile;
+    std::unique_ptr<EventStore> m_store;
+    // Events whose ringing could not be saved yet: written again with the
+    // next change or ring.
+    QSet<quint32> m_unsaved;
     std::unique_ptr<QueueClock> m_clock;
     std::unique_ptr<QueueTimer> m_timer;
     QTimer m_publishTimer;

@@ -2,6 +2,7 @@
 // rings them, and publishes the next triggers as "Alarm.Trigger".
 
 #include "eventqueue.h"
+#include "eventstore.h"
 #include "kalendinterface.h"
 #include "kalendservice.h"
 
@@ -12,7 +13,11 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 
 using Dravo::Kalend::EventQueue;
@@ -43,6 +48,13 @@ bool readCap(const QCommandLineParser &parser, const QCommandLineOption &option,
     return true;
 }
 
+// Where the events are kept unless --state or --memory says otherwise.
+QString defaultStore()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/kalendd/events.db");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -50,16 +62,30 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kalendd"));
 
+    // A write past the file-size limit must fail with EFBIG and be refused
+    // like any other failed write, not end the daemon.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const QString defaultPath = defaultStore();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "The time daemon: keeps events, rings them when due and publishes the next triggers "
-        "as the property \"Alarm.Trigger\". Serves org.dravo.kalend on the session bus."));
+        "as the property \"Alarm.Trigger\". Serves org.dravo.kalend on the session bus.\n"
+        "The events are kept across restarts in an SQLite database, by default "
+        "$XDG_DATA_HOME/kalendd/events.db (here %1). Each change is saved before it is "
+        "confirmed; a change that cannot be saved is refused.")
+                                         .arg(defaultPath.isEmpty() ? QStringLiteral("unknown") : defaultPath));
     parser.addHelpOption();
     const QCommandLineOption stateOption(
         QStringLiteral("state"),
-        QStringLiteral("Keep the events in <file> across restarts (JSON). A missing file starts empty; "
-                       "a file that cannot be read stops the daemon and is left untouched."),
+        QStringLiteral("Keep the events in the database <file> instead. A missing file is created at the "
+                       "first change. A JSON state file of an earlier version is imported once into "
+                       "<file>.db next to it and never changed; later starts use <file>.db. A store that "
+                       "cannot be read stops the daemon and is left untouched."),
         QStringLiteral("file"));
+    const QCommandLineOption memoryOption(
+        QStringLiteral("memory"),
+        QStringLiteral("Keep the events in memory only: they are gone when the daemon ends (for tests)."));
     parser.addOption(stateOption);
     // No client may make the daemon slow for the others: each request over
     // a cap is refused with an error of its own.
@@ -80,6 +106,7 @@ int main(int argc, char **argv)
                        "count for nobody), "
                        "else org.dravo.kalend.Error.TooManyEvents. Default: %1.").arg(limits.maxEventsPerUser),
         QStringLiteral("count"));
+    parser.addOption(memoryOption);
     parser.addOption(eventSizeOption);
     parser.addOption(patternsOption);
     parser.addOption(eventsOption);
@@ -91,16 +118,33 @@ int main(int argc, char **argv)
         || !readCap(parser, patternsOption, &limits.maxPatterns, &capError)
         || !readCap(parser, eventsOption, &limits.maxEventsPerUser, &capError))
         return failWith(capError);
+    if (parser.isSet(stateOption) && parser.isSet(memoryOption))
+        return failWith(QStringLiteral("--state and --memory exclude each other; see --help"));
 
     EventQueue queue;
     queue.setLimits(limits);
-    if (parser.isSet(stateOption)) {
-        const QString path = parser.value(stateOption);
+    if (!parser.isSet(memoryOption)) {
+        QString path = parser.value(stateOption);
+        if (path.isEmpty()) {
+            if (defaultPath.isEmpty())
+                return failWith(QStringLiteral("no data folder to keep the events in ($XDG_DATA_HOME and $HOME "
+                                               "are unset); use --state FILE or --memory"));
+            path = defaultPath;
+            const QString folder = QFileInfo(path).absolutePath();
+            if (!QDir().mkpath(folder))
+                return failWith(QStringLiteral("cannot create the folder \"%1\" for the events; use --state FILE "
+                                               "or --memory").arg(folder));
+        }
         QString error;
         if (!queue.useStateFile(path, &error))
             return failWith(QStringLiteral("cannot use the state file \"%1\": %2. The file is left as it is; "
                                            "move it away or repair it to start.")
                                 .arg(path, error));
+        if (!queue.store()->importedFrom().isEmpty())
+            fprintf(stderr, "kalendd: imported %d events from the JSON state file \"%s\" into \"%s\"; "
+                            "the JSON file is left as it was\n",
+                    queue.store()->importedCount(), qPrintable(queue.store()->importedFrom()),
+                    qPrintable(queue.store()->path()));
     }
 
     QDBusConnection bus = QDBusConnection::sessionBus();

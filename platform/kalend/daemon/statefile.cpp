@@ -8,7 +8,12 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Dravo {
 namespace Kalend {
@@ -73,10 +78,29 @@ bool StateFile::load(EventMap *events, quint32 *nextCookie, QString *error) cons
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink())
         return true;
+    const QString notRegular = notRegularFile(m_path);
+    if (!notRegular.isEmpty()) {
+        *error = notRegular;
+        return false;
+    }
 
-    QFile file(m_path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        *error = info.isDir() ? QStringLiteral("it is a directory") : file.errorString();
+    // Opened without blocking and checked again on the open file, in case
+    // the path was swapped for a pipe in between.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *error = QStringLiteral("it is not a regular file");
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
         return false;
     }
     const QByteArray data = file.readAll();
@@ -140,7 +164,7 @@ bool StateFile::load(EventMap *events, quint32 *nextCookie, QString *error) cons
         }
         stored.tickerRung = rung.toBool();
         QString reason;
-        if (!Event::fromDBus(integersBack(entry.value(QLatin1String("event")).toVariant()), stored.event, &reason)) {
+        if (!eventFromJson(entry.value(QLatin1String("event")), &stored.event, &reason)) {
             *error = where + QStringLiteral(" is malformed: ") + reason;
             return false;
         }
@@ -159,7 +183,7 @@ bool StateFile::save(const EventMap &events, quint32 nextCookie, QString *error)
         entry.insert(QLatin1String("cookie"), qint64(it.key()));
         entry.insert(QLatin1String("state"), it->state);
         entry.insert(QLatin1String("ticker_rung"), it->tickerRung);
-        entry.insert(QLatin1String("event"), QJsonValue::fromVariant(it->event.dbus_output("kalendd state file")));
+        entry.insert(QLatin1String("event"), eventToJson(it->event));
         list.append(entry);
     }
     QJsonObject root;
@@ -174,12 +198,53 @@ bool StateFile::save(const EventMap &events, quint32 nextCookie, QString *error)
         *error = file.errorString();
         return false;
     }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    // A short write must not be committed over the good file.
+    const QByteArray data = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (file.write(data) != data.size()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         *error = file.errorString();
         return false;
     }
     return true;
+}
+
+QJsonValue StateFile::eventToJson(const Event &event)
+{
+    return QJsonValue::fromVariant(event.dbus_output("kalendd store"));
+}
+
+bool StateFile::eventFromJson(const QJsonValue &value, Event *event, QString *reason)
+{
+    return Event::fromDBus(integersBack(value.toVariant()), *event, reason);
+}
+
+QString StateFile::notRegularFile(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT) {
+            struct stat link;
+            if (::lstat(QFile::encodeName(path).constData(), &link) == 0)
+                return QStringLiteral("it is a symbolic link to nothing");
+            return QString();
+        }
+        return qt_error_string(errno);
+    }
+    if (S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a directory");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("it is a named pipe, not a regular file");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("it is a device, not a regular file");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    return QStringLiteral("it is not a regular file");
 }
 
 } // namespace Kalend

@@ -1,0 +1,84 @@
+#ifndef KALEND_EVENTSTORE_H
+#define KALEND_EVENTSTORE_H
+
+#include "storedevent.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Dravo {
+namespace Kalend {
+
+// The daemon's events across restarts: an SQLite database in WAL mode, one
+// row per event plus the next cookie. Each change is one transaction that
+// writes only the rows it touched, committed and synced before it returns,
+// so its cost does not grow with the number of events and a crash keeps
+// every change that was confirmed.
+//
+// A store that exists but cannot be used is reported and never written, so
+// that whatever it holds can still be rescued. A JSON state file of earlier
+// versions is imported once into a database next to it ("<file>.db") and
+// left exactly as it was.
+class EventStore
+{
+public:
+    ~EventStore();
+    EventStore(const EventStore &) = delete;
+    EventStore &operator=(const EventStore &) = delete;
+
+    // Opens the store that `path` names and reads what it holds. A missing
+    // file means no events yet; the database is created at the first change.
+    static std::unique_ptr<EventStore> open(const QString &path, EventMap *events, quint32 *nextCookie,
+                                            QString *error);
+
+    // The database file (for an imported JSON file, the one next to it).
+    QString path() const { return m_path; }
+    // The JSON file imported at this start, or empty.
+    QString importedFrom() const { return m_importedFrom; }
+    int importedCount() const { return m_importedCount; }
+
+    // One change: writes each touched cookie's row from `events`, or deletes
+    // it when the cookie is no longer there, and the next cookie. All or
+    // nothing; false with the reason (for example "No space left on
+    // device") when it could not be made durable.
+    bool persist(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie,
+                 QString *error);
+
+private:
+    explicit EventStore(const QString &path);
+
+    bool connect(bool create, QString *error);
+    void disconnect(bool checkpoint);
+    bool readAll(EventMap *events, quint32 *nextCookie, QString *error);
+    int writeChange(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie);
+    int exec(const char *sql);
+    int prepare(sqlite3_stmt **statement, const char *sql);
+    QString reason(int code) const;
+
+    static std::unique_ptr<EventStore> openDatabase(const QString &path, EventMap *events, quint32 *nextCookie,
+                                                    QString *error);
+    static std::unique_ptr<EventStore> openImported(const QString &path, EventMap *events, quint32 *nextCookie,
+                                                    QString *error);
+    static bool import(const QString &jsonPath, const QString &databasePath, EventMap *events,
+                       quint32 *nextCookie, QString *error);
+
+    QString m_path;
+    QString m_importedFrom;
+    int m_importedCount = 0;
+    sqlite3 *m_db = nullptr;
+    // The tables exist (the file may exist without them after a crash
+    // during its creation).
+    bool m_hasSchema = false;
+    sqlite3_stmt *m_put = nullptr;
+    sqlite3_stmt *m_remove = nullptr;
+    sqlite3_stmt *m_setNext = nullptr;
+};
+
+} // namespace Kalend
+} // namespace Dravo
+
+#endif
