@@ -61,7 +61,7 @@ check_demo_seconds() {
 }
 
 # Everything the demo writes stays under the build folder. The alarms are
-# kept in kalendd's state file from one run to the next.
+# kept in kalendd's database from one run to the next.
 prepare_demo_dir() {
     DEMO_DIR="$BUILD_DIR/demo"
     mkdir -p "$DEMO_DIR"
@@ -70,7 +70,7 @@ prepare_demo_dir() {
     flock -n 9 || die "another demo is running on $(shown_path "$BUILD_DIR"); end it first"
     rm -rf "$DEMO_DIR/run"
     mkdir -m 700 "$DEMO_DIR/run"
-    STATE_FILE="$DEMO_DIR/kalendd.state"
+    STATE_FILE="$DEMO_DIR/kalendd.db"
     CLOCK_ALARM="$BUILD_DIR/bin/clock-alarm"
 }
 
@@ -107,7 +107,7 @@ start_kalendd() {
     until "$CLOCK_ALARM" list >/dev/null 2>&1; do
         if ! kill -0 "$KALENDD_PID" 2>/dev/null; then
             KALENDD_PID=""
-            die "kalendd did not start (its message is above); the state file is $(shown_path "$STATE_FILE")"
+            die "kalendd did not start (its message is above); its database is $(shown_path "$STATE_FILE")"
         fi
         tries=$((tries + 1))
         [ "$tries" -lt 100 ] || die "kalendd did not come up on the private bus within 10 s"

@@ -108,12 +108,12 @@ QProcessEnvironment TestBus::childEnvironment(bool keepFakeClock)
     return env;
 }
 
-TestKalendd::TestKalendd(const QStringList &extraArgs)
+TestKalendd::TestKalendd(const QStringList &extraArgs, bool keepInMemory)
     : m_args(extraArgs)
 {
     // Tests that do not name a store keep their events in memory, never in
     // the data folder of whoever runs them.
-    if (!m_args.contains(QStringLiteral("--state")) && !m_args.contains(QStringLiteral("--memory")))
+    if (keepInMemory && !m_args.contains(QStringLiteral("--state")) && !m_args.contains(QStringLiteral("--memory")))
         m_args.append(QStringLiteral("--memory"));
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }

@@ -38,7 +38,9 @@ private:
 class TestKalendd
 {
 public:
-    explicit TestKalendd(const QStringList &extraArgs = QStringList());
+    // keepInMemory: add --memory unless the arguments name a store; false
+    // leaves kalendd its default store under $XDG_DATA_HOME.
+    explicit TestKalendd(const QStringList &extraArgs = QStringList(), bool keepInMemory = true);
     ~TestKalendd();
 
     // Starts kalendd and waits until its service is on the bus.

@@ -4,6 +4,7 @@
 
 #include "contextproperty.h"
 #include "contextprovider.h"
+#include "eventstore.h"
 #include "fakeclock.h"
 #include "kalendevent.h"
 #include "kalendinterface.h"
@@ -20,10 +21,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 
 using Dravo::Kalend::Event;
+using Dravo::Kalend::EventMap;
+using Dravo::Kalend::EventStore;
+using Dravo::Kalend::StoredEvent;
 using Dravo::Kalend::Interface;
 using Dravo::Kalend::Recurrence;
 
@@ -80,6 +87,61 @@ Event withAttributes(const QMap<QString, QString> &attributes, long tickerValue 
     return e;
 }
 
+// A state file as earlier versions wrote it.
+QByteArray jsonState(quint32 nextCookie, const QMap<quint32, Event> &events)
+{
+    QJsonArray list;
+    for (auto it = events.cbegin(); it != events.cend(); ++it)
+        list.append(QJsonObject{{"cookie", qint64(it.key())}, {"state", "WAITING"}, {"ticker_rung", false},
+                                {"event", QJsonValue::fromVariant(it->dbus_output("test"))}});
+    return QJsonDocument(QJsonObject{{"format", 1}, {"next_cookie", qint64(nextCookie)}, {"events", list}}).toJson();
+}
+
+// Every file of a folder with its bytes, to show that nothing changed.
+QMap<QString, QByteArray> folderContents(const QString &path)
+{
+    QMap<QString, QByteArray> contents;
+    const QDir dir(path);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        QFile file(dir.filePath(name));
+        contents.insert(name, QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "(not a file)");
+    }
+    return contents;
+}
+
+// A store of the daemon with one event, closed cleanly.
+bool writeStore(const QString &path)
+{
+    EventMap events;
+    quint32 next = 1;
+    QString error;
+    std::unique_ptr<EventStore> store = EventStore::open(path, &events, &next, &error);
+    if (!store)
+        return false;
+    StoredEvent stored;
+    stored.event = clockAlarm("Kept", 7, 30);
+    events.insert(1, stored);
+    return store->persist(events, {1}, 2, &error);
+}
+
+bool damagePage(const QString &path, int page)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() < qint64(page) * 4096 || !file.seek(qint64(page - 1) * 4096))
+        return false;
+    return file.write(QByteArray(4096, '\x5a')) == 4096;
+}
+
+bool writeForeignDatabase(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine')", nullptr, nullptr,
+                        nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 } // namespace
 
 class TestKalenddService : public QObject
@@ -102,6 +164,11 @@ private slots:
     void stateSurvivesRestart();
     void unusableStateFile_data();
     void unusableStateFile();
+    void jsonImportedOnce();
+    void defaultStore_data();
+    void defaultStore();
+    void unusableStore_data();
+    void unusableStore();
     void busNameTaken();
     void freshInterfaceFollowsOwner();
     void nameOwnedBeforePublishing();
@@ -110,7 +177,8 @@ private slots:
     void help();
 
 private:
-    bool startDaemon(const QStringList &args = {});
+    bool startDaemon(const QStringList &args = {}, bool keepInMemory = true);
+    void stopDaemon();
     QDBusReply<uint> add(const Event &e) { return m_daemon->asyncCall("add_event", e.dbus_output("test")); }
     QDBusReply<uint> replace(const Event &e, uint old)
     {
@@ -146,11 +214,17 @@ void TestKalenddService::cleanup()
     m_trigger.reset();
 }
 
-bool TestKalenddService::startDaemon(const QStringList &args)
+bool TestKalenddService::startDaemon(const QStringList &args, bool keepInMemory)
 {
-    m_kalendd.reset(new TestKalendd(args));
+    m_kalendd.reset(new TestKalendd(args, keepInMemory));
     // The daemon shares the test's fixed wall clock.
     return m_kalendd->start(true);
+}
+
+void TestKalenddService::stopDaemon()
+{
+    m_kalendd.reset();
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
 }
 
 Cookies TestKalenddService::cookies(const QVariantMap &criteria, QDBusError *error)
@@ -540,6 +614,143 @@ void TestKalenddService::unusableStateFile()
              QStringList{"kalendd.json"});
 }
 
+// An earlier version's JSON file is imported once into "<file>.db" and never
+// changed; later starts use the database, also once the JSON file is gone.
+void TestKalenddService::jsonImportedOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("kalendd.json");
+    const QByteArray json = jsonState(4, {{1, clockAlarm("Morning", 7, 30)}, {3, clockAlarm("Evening", 20, 0)}});
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(json), qint64(json.size()));
+    }
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    QVERIFY(startDaemon({"--state", path}));
+    QCOMPARE(cookies(), (Cookies{1, 3}));
+    QCOMPARE(attributes(3).value("TITLE").toString(), QStringLiteral("Evening"));
+    QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", 3u);
+    QVERIFY(cancelled.value());
+    QCOMPARE(add(clockAlarm("Added", 9, 0)).value(), 4u);
+    stopDaemon();
+
+    // Not imported again: the cancelled event stays cancelled.
+    QVERIFY(startDaemon({"--state", path}));
+    QCOMPARE(cookies(), (Cookies{1, 4}));
+    QCOMPARE(attributes(1).value("TITLE").toString(), QStringLiteral("Morning"));
+    stopDaemon();
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), json);
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+    file.close();
+    QVERIFY(QFile::exists(path + ".db"));
+
+    QVERIFY(QFile::rename(path, dir.filePath("old.json")));
+    QVERIFY(startDaemon({"--state", path}));
+    QCOMPARE(cookies(), (Cookies{1, 4}));
+    QCOMPARE(add(clockAlarm("Later", 10, 0)).value(), 5u);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestKalenddService::defaultStore_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("kept");
+
+    QTest::addRow("default place") << QStringList() << true;
+    QTest::addRow("memory only") << QStringList{"--memory"} << false;
+}
+
+// Without --state the events are kept under $XDG_DATA_HOME; --memory keeps
+// them nowhere.
+void TestKalenddService::defaultStore()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, kept);
+
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const auto restore = qScopeGuard([&previous] { qputenv("XDG_DATA_HOME", previous); });
+
+    QVERIFY(startDaemon(args, false));
+    QCOMPARE(add(clockAlarm("Morning", 7, 30)).value(), 1u);
+    stopDaemon();
+    QVERIFY(startDaemon(args, false));
+    QCOMPARE(cookies(), kept ? Cookies{1} : Cookies{});
+
+    const QString store = data.filePath("kalendd/events.db");
+    QCOMPARE(QFileInfo(store).isFile(), kept);
+    if (kept) {
+        QFile file(store);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(16), QByteArray("SQLite format 3", 16));
+    } else {
+        QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+}
+
+void TestKalenddService::unusableStore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("a named pipe") << "fifo" << "it is a named pipe, not a regular file";
+    QTest::addRow("a device") << "device" << "it is a device, not a regular file";
+    QTest::addRow("a damaged database") << "damaged" << "the database is damaged";
+    QTest::addRow("a database cut short") << "cut" << "the database is damaged";
+    QTest::addRow("another application's database") << "foreign" << "a database of another application";
+    QTest::addRow("a damaged database of an import") << "damaged import" << "the database is damaged";
+}
+
+// A store that cannot be used stops the daemon at once with the reason, and
+// stays exactly as it was; a pipe or a device is not even opened.
+void TestKalenddService::unusableStore()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath("kalendd.db");
+    if (kind == "fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "device") {
+        path = "/dev/zero";
+    } else if (kind == "foreign") {
+        QVERIFY(writeForeignDatabase(path));
+    } else if (kind == "damaged import") {
+        QFile json(path);
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        QVERIFY(json.write(jsonState(1, {})) > 0);
+        json.close();
+        QVERIFY(writeStore(path + ".db"));
+        QVERIFY(damagePage(path + ".db", 2));
+    } else {
+        QVERIFY(writeStore(path));
+        if (kind == "damaged") {
+            QVERIFY(damagePage(path, 2));
+        } else {
+            QFile file(path);
+            QVERIFY(file.resize(file.size() - 4096));
+        }
+    }
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
+
+    const ProgramRun run = runProgram("kalendd", {"--state", path}, TestBus::childEnvironment(true));
+    QVERIFY2(run.code == 1, qPrintable(run.err));
+    QVERIFY2(run.err.contains("kalendd: cannot use the state file \"" + path + "\""), qPrintable(run.err));
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
+    QCOMPARE(folderContents(dir.path()), before);
+}
+
 void TestKalenddService::busNameTaken()
 {
     QVERIFY(startDaemon());
@@ -649,6 +860,9 @@ void TestKalenddService::help()
     QVERIFY2(run.out.contains("--state <file>"), qPrintable(run.out));
     for (const char *cap : {"--max-event-size <bytes>", "--max-patterns <count>", "--max-events-per-user <count>"})
         QVERIFY2(run.out.contains(cap), cap);
+    QVERIFY(run.out.contains("--memory"));
+    // The default store is named, here under the test bus's data folder.
+    QVERIFY2(run.out.contains(qEnvironmentVariable("XDG_DATA_HOME") + "/kalendd/events.db"), qPrintable(run.out));
     QVERIFY(run.out.contains("Alarm.Trigger"));
 }
 

@@ -176,10 +176,17 @@ std::unique_ptr<EventStore> EventStore::openDatabase(const QString &path, EventM
         return nullptr;
     }
     std::unique_ptr<EventStore> store(new EventStore(path));
+    const QString log = path + QLatin1String("-wal");
+    const QString index = path + QLatin1String("-shm");
+    const bool hadLog = QFileInfo::exists(log);
+    const bool hadIndex = QFileInfo::exists(index);
     QString reason;
     if (!store->connect(false, &reason) || !store->readAll(events, nextCookie, &reason)) {
-        // Whatever the file holds stays as it is: no checkpoint on close.
+        // Whatever the file holds stays as it is: no checkpoint on close, and
+        // the empty log and index that opening made go again.
         store->disconnect(false);
+        if (!hadLog && QFileInfo(log).size() == 0 && QFile::remove(log) && !hadIndex)
+            QFile::remove(index);
         *error = reason;
         events->clear();
         *nextCookie = 1;
@@ -225,6 +232,28 @@ bool EventStore::connect(bool create, QString *error)
     if (rc != SQLITE_OK) {
         *error = reason(rc);
         disconnect(false);
+        return false;
+    }
+    struct stat st;
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0) {
+        *error = qt_error_string(errno);
+        disconnect(false);
+        return false;
+    }
+    m_device = quint64(st.st_dev);
+    m_inode = quint64(st.st_ino);
+    return true;
+}
+
+bool EventStore::stillInPlace(QString *error) const
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0) {
+        *error = QStringLiteral("the database file has gone (%1); was it moved or deleted?").arg(qt_error_string(errno));
+        return false;
+    }
+    if (quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode) {
+        *error = QStringLiteral("the database file was replaced by another one");
         return false;
     }
     return true;
@@ -317,7 +346,7 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
             rc = SQLITE_OK;
         }
         if (rc != SQLITE_OK)
-            return refuse(QStringLiteral("the database is damaged: ") + reason(rc));
+            return refuse(reason(rc));
     }
 
     qint64 next = 0;
@@ -364,7 +393,7 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
 bool EventStore::persist(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie,
                          QString *error)
 {
-    if (!m_db && !connect(true, error))
+    if (m_db ? !stillInPlace(error) : !connect(true, error))
         return false;
     int rc = writeChange(events, touchedCookies, nextCookie);
     if (rc != SQLITE_OK && (isPrimary(rc, SQLITE_FULL) || isPrimary(rc, SQLITE_IOERR))) {
@@ -462,9 +491,11 @@ QString EventStore::reason(int code) const
         if (systemError != 0)
             return qt_error_string(systemError);
     }
-    if (m_db && sqlite3_extended_errcode(m_db) == code)
-        return QString::fromUtf8(sqlite3_errmsg(m_db));
-    return QString::fromUtf8(sqlite3_errstr(code));
+    const QString message = QString::fromUtf8(m_db && sqlite3_extended_errcode(m_db) == code ? sqlite3_errmsg(m_db)
+                                                                                             : sqlite3_errstr(code));
+    if (isPrimary(code, SQLITE_CORRUPT) || isPrimary(code, SQLITE_NOTADB))
+        return QStringLiteral("the database is damaged (%1)").arg(message);
+    return message;
 }
 
 } // namespace Kalend

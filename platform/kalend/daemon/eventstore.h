@@ -52,6 +52,9 @@ private:
     explicit EventStore(const QString &path);
 
     bool connect(bool create, QString *error);
+    // Whether the path still names the file that is open: changes written
+    // to a file that was moved or deleted would be lost at the next start.
+    bool stillInPlace(QString *error) const;
     void disconnect(bool checkpoint);
     bool readAll(EventMap *events, quint32 *nextCookie, QString *error);
     int writeChange(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie);
@@ -73,6 +76,8 @@ private:
     // The tables exist (the file may exist without them after a crash
     // during its creation).
     bool m_hasSchema = false;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
     sqlite3_stmt *m_put = nullptr;
     sqlite3_stmt *m_remove = nullptr;
     sqlite3_stmt *m_setNext = nullptr;

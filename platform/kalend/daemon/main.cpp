@@ -15,10 +15,14 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include <csignal>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::Interface;
@@ -48,6 +52,31 @@ bool readCap(const QCommandLineParser &parser, const QCommandLineOption &option,
     return true;
 }
 
+int quitPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const char byte = 0;
+    const ssize_t ignored = write(quitPipe[1], &byte, 1);
+    (void)ignored;
+}
+
+// SIGTERM and SIGINT end the event loop, so that the store is closed
+// properly (its log folded into the database file) rather than cut off.
+void quitOnSignals(QCoreApplication *app)
+{
+    if (pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, &QCoreApplication::quit);
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 // Where the events are kept unless --state or --memory says otherwise.
 QString defaultStore()
 {
@@ -65,6 +94,7 @@ int main(int argc, char **argv)
     // A write past the file-size limit must fail with EFBIG and be refused
     // like any other failed write, not end the daemon.
     std::signal(SIGXFSZ, SIG_IGN);
+    quitOnSignals(&app);
 
     const QString defaultPath = defaultStore();
     QCommandLineParser parser;
