@@ -231,6 +231,11 @@ bool EventStore::connect(bool create, QString *error)
     }
     if (rc != SQLITE_OK) {
         *error = reason(rc);
+        // A file that cannot be created shows as missing; the folder tells why.
+        const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+        if (create && isPrimary(rc, SQLITE_CANTOPEN) && !QFileInfo::exists(m_path)
+            && ::access(folder.constData(), W_OK) != 0)
+            *error = qt_error_string(errno);
         disconnect(false);
         return false;
     }
