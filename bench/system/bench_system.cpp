@@ -257,20 +257,25 @@ int fill(int from, int to, const QDeadlineTimer &deadline, QVariant (*makeForm)(
     for (int i = 0; i < 64; ++i)
         forms.push_back(makeForm ? makeForm(i, true) : alarmForm(i));
     int done = from;
-    for (int i = from; i < to && !deadline.hasExpired(); ++i) {
-        inFlight.push_back(callDaemon(QStringLiteral("add_event"), {forms[size_t(i % 64)]}));
-        if (int(inFlight.size()) >= window) {
-            inFlight.front().waitForFinished();
-            if (!inFlight.front().isError())
-                ++done;
-            inFlight.erase(inFlight.begin());
-        }
-    }
-    for (QDBusPendingCall &call : inFlight) {
+    QString firstError;
+    const auto settle = [&](QDBusPendingCall &call) {
         call.waitForFinished();
         if (!call.isError())
             ++done;
+        else if (firstError.isEmpty())
+            firstError = call.error().message();
+    };
+    for (int i = from; i < to && !deadline.hasExpired(); ++i) {
+        inFlight.push_back(callDaemon(QStringLiteral("add_event"), {forms[size_t(i % 64)]}));
+        if (int(inFlight.size()) >= window) {
+            settle(inFlight.front());
+            inFlight.erase(inFlight.begin());
+        }
     }
+    for (QDBusPendingCall &call : inFlight)
+        settle(call);
+    if (!firstError.isEmpty())
+        note(QStringLiteral("storing events: %1").arg(firstError));
     return done;
 }
 
