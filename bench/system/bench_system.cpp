@@ -94,6 +94,22 @@ void addRow(Row row)
     rows.push_back(row);
 }
 
+// A row of medians: the figure's samples against the reference's, whose
+// label takes the reference's median for %1.
+Row medianRow(const QString &measure, const std::vector<double> &figure, const QString &unit,
+              const std::vector<double> &reference, const QString &referenceLabel, double bound = -1)
+{
+    Row row;
+    row.measure = measure;
+    row.value = median(figure);
+    row.unit = unit;
+    row.reference = median(reference);
+    row.referenceText = referenceLabel.arg(row.reference, 0, 'f', 2);
+    row.ratio = row.reference > 0 ? row.value / row.reference : 0;
+    row.bound = bound;
+    return row;
+}
+
 // ----------------------------------------------------------------------------
 // The daemon and the bus
 
@@ -320,15 +336,8 @@ void refreshAgainstFloor(int repetitions)
         }
         if (alarms.size() != n)
             note(QStringLiteral("refresh read %1 alarms of %2").arg(alarms.size()).arg(n));
-        Row row;
-        row.measure = QStringLiteral("refresh, %1 alarms").arg(n);
-        row.value = median(refresh);
-        row.unit = QStringLiteral("ms");
-        row.reference = median(floor);
-        row.referenceText = QStringLiteral("%1 Pings %2 ms").arg(n + 1).arg(row.reference, 0, 'f', 2);
-        row.ratio = row.value / row.reference;
-        row.bound = n >= 100 ? 1.5 : -1;
-        addRow(row);
+        addRow(medianRow(QStringLiteral("refresh, %1 alarms").arg(n), refresh, QStringLiteral("ms"), floor,
+                         QStringLiteral("%1 Pings %2 ms").arg(n + 1).arg(QStringLiteral("%1")), n >= 100 ? 1.5 : -1));
     }
 }
 
@@ -534,15 +543,8 @@ void endToEnd(int repetitions)
             runClock({QStringLiteral("remove"), cookie}, home.path());
             host.nextLine();
         }
-        Row row;
-        row.measure = QStringLiteral("clock-alarm add to new subtitle, %1 alarms").arg(n + 1);
-        row.value = median(endToEndMs);
-        row.unit = QStringLiteral("ms");
-        row.reference = median(refreshMs);
-        row.referenceText = QStringLiteral("1 refresh %1 ms").arg(row.reference, 0, 'f', 2);
-        row.ratio = row.reference > 0 ? row.value / row.reference : 0;
-        row.bound = 1.2;
-        addRow(row);
+        addRow(medianRow(QStringLiteral("clock-alarm add to new subtitle, %1 alarms").arg(n + 1), endToEndMs,
+                         QStringLiteral("ms"), refreshMs, QStringLiteral("1 refresh %1 ms"), 1.2));
         // The next size starts from an empty store.
         QDBusPendingReply<QVariantList> all = callDaemon(QStringLiteral("query"), {QVariant(QVariantMap())});
         all.waitForFinished();
@@ -574,22 +576,10 @@ void hosts(int repetitions, int quietSeconds)
             rssMb[p].push_back(residentKb(host.pid()) / 1024.0);
         }
     }
-    Row start;
-    start.measure = QStringLiteral("host start to first item line");
-    start.value = median(startMs[0]);
-    start.unit = QStringLiteral("ms");
-    start.reference = median(startMs[1]);
-    start.referenceText = QStringLiteral("empty plug-in %1 ms").arg(start.reference, 0, 'f', 1);
-    start.ratio = start.value / start.reference;
-    addRow(start);
-    Row memory;
-    memory.measure = QStringLiteral("host resident memory");
-    memory.value = median(rssMb[0]);
-    memory.unit = QStringLiteral("MB");
-    memory.reference = median(rssMb[1]);
-    memory.referenceText = QStringLiteral("empty plug-in %1 MB").arg(memory.reference, 0, 'f', 1);
-    memory.ratio = memory.value / memory.reference;
-    addRow(memory);
+    addRow(medianRow(QStringLiteral("host start to first item line"), startMs[0], QStringLiteral("ms"), startMs[1],
+                     QStringLiteral("empty plug-in %1 ms")));
+    addRow(medianRow(QStringLiteral("host resident memory"), rssMb[0], QStringLiteral("MB"), rssMb[1],
+                     QStringLiteral("empty plug-in %1 MB")));
 
     Host withItem(plugins[0], home.path());
     Host empty(plugins[1], home.path());
