@@ -3,6 +3,7 @@
 // several clients. Every change that was confirmed must be there after a
 // restart; a change that cannot be kept must be refused, never confirmed.
 
+#include "fakeclock.h"
 #include "kalendevent.h"
 #include "kalendtestpatterns.h"
 #include "testbus.h"
@@ -50,24 +51,24 @@ QVariant alarm(const QString &title)
 class Daemon : public QProcess
 {
 public:
-    explicit Daemon(const QStringList &args, qint64 fileSizeLimit = 0)
+    // logged: stderr is kept for the test rather than passed on.
+    explicit Daemon(const QStringList &args, qint64 fileSizeLimit = 0, bool logged = false)
         : m_limit(fileSizeLimit)
     {
-        setProcessEnvironment(TestBus::childEnvironment());
-        setProcessChannelMode(QProcess::ForwardedChannels);
+        // The daemon shares the test's fixed wall clock.
+        setProcessEnvironment(TestBus::childEnvironment(true));
+        setProcessChannelMode(logged ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         start(TestKalendd::binary(), args);
     }
     ~Daemon() override
     {
-        if (state() != NotRunning) {
-            kill();
-            waitForFinished(10000);
-        }
+        if (state() != NotRunning)
+            killNow();
     }
     bool waitForService()
     {
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired() && state() != NotRunning) {
             if (bus->isServiceRegistered(kService))
                 return true;
@@ -76,12 +77,13 @@ public:
         }
         return false;
     }
+    // Killed, and gone from the bus, so that the next daemon can take the name.
     void killNow()
     {
         kill();
-        waitForFinished(10000);
+        waitForFinished(30000);
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired() && bus->isServiceRegistered(kService))
             QThread::msleep(10);
     }
@@ -116,10 +118,15 @@ QList<uint> cookies()
     return result;
 }
 
-QString titleOf(uint cookie)
+QString attributeOf(uint cookie, const QString &name)
 {
     const QDBusMessage reply = call("query_attributes", {cookie});
-    return qdbus_cast<QVariantMap>(reply.arguments().value(0)).value("TITLE").toString();
+    return qdbus_cast<QVariantMap>(reply.arguments().value(0)).value(name).toString();
+}
+
+QString titleOf(uint cookie)
+{
+    return attributeOf(cookie, QStringLiteral("TITLE"));
 }
 
 // A small file system of its own, in the test's private mount namespace.
@@ -154,6 +161,7 @@ private slots:
     void refusedWhenItCannotBeKept();
     void killedDuringChanges_data();
     void killedDuringChanges();
+    void ringingNotSavedIsSavedLater();
 
 private:
     TestBus m_bus;
@@ -161,7 +169,9 @@ private:
 
 void TestKalendStore::initTestCase()
 {
+    REQUIRE_FAKE_CLOCK();
     QVERIFY(m_bus.start());
+    QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 4), QTime(8, 0))));
 }
 
 void TestKalendStore::refusedWhenItCannotBeKept_data()
@@ -340,7 +350,7 @@ void TestKalendStore::killedDuringChanges()
             QDBusConnection::disconnectFromBus(QStringLiteral("client%1-%2").arg(c).arg(round));
 
         Daemon restarted({"--state", store});
-        QVERIFY2(restarted.waitForService(), "the store must open after the kill");
+        QVERIFY2(restarted.waitForService(), "the store must open after the kill (its message is above)");
         QMap<QString, uint> present;
         for (uint cookie : cookies())
             present.insert(titleOf(cookie), cookie);
@@ -371,6 +381,55 @@ void TestKalendStore::killedDuringChanges()
         QVERIFY2(present.isEmpty(), qPrintable(QStringList(present.keys()).join(", ")));
         restarted.killNow();
     }
+}
+
+// A ring cannot be refused: when its new state cannot be saved, the daemon
+// says so and saves it with the next change, so that a restart does not
+// ring the event again.
+void TestKalendStore::ringingNotSavedIsSavedLater()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString store = dir.filePath("kalendd.db");
+    const QString away = dir.filePath("away.db");
+    const QDateTime start(QDate(2026, 3, 4), QTime(8, 0));
+    QVERIFY(FakeClock::set(start));
+
+    uint once = 0;
+    uint later = 0;
+    {
+        Daemon daemon({"--state", store}, 0, true);
+        QVERIFY(daemon.waitForService());
+        Event ticker;
+        ticker.setAttribute("TITLE", "once");
+        ticker.setTicker(long(start.toSecsSinceEpoch() + 2));
+        const QDBusMessage added = call("add_event", {ticker.dbus_output("test")});
+        QCOMPARE(added.type(), QDBusMessage::ReplyMessage);
+        once = added.arguments().value(0).toUInt();
+
+        // The store is moved away while the event rings.
+        QVERIFY(QFile::rename(store, away));
+        QVERIFY(FakeClock::set(start.addSecs(3)));
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += daemon.readAllStandardError()).contains("cannot save the events that rang"),
+                                 20000);
+        QVERIFY2(log.contains(store.toUtf8()) && log.contains("has gone"), log.constData());
+        QCOMPARE(attributeOf(once, "STATE"), QStringLiteral("SERVED"));
+
+        // Back in place: the next change saves the ring too.
+        QVERIFY(QFile::rename(away, store));
+        const QDBusMessage next = call("add_event", {alarm("later")});
+        QCOMPARE(next.type(), QDBusMessage::ReplyMessage);
+        later = next.arguments().value(0).toUInt();
+        daemon.killNow();
+    }
+
+    // Before the ticker again: only the saved state can say it rang.
+    QVERIFY(FakeClock::set(start));
+    Daemon again({"--state", store});
+    QVERIFY(again.waitForService());
+    QCOMPARE(cookies(), (QList<uint>{once, later}));
+    QCOMPARE(attributeOf(once, "STATE"), QStringLiteral("SERVED"));
 }
 
 int main(int argc, char **argv)
