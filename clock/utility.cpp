@@ -2,11 +2,13 @@
 #include "ztalarmevent.h"
 
 #include <contextproperty.h>
+#include <kalendtime.h>
 #include <vlocale.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QFile>
 
 #include "clocklogging.h"
 #include <QSettings>
@@ -42,8 +44,8 @@ Utility *Utility::instance = nullptr;
 
 namespace {
 
-const unsigned long long NanosecondsPerSecond = 1000000000ULL;
-const qint64 SecondsPerDay = 86400;
+using Dravo::Kalend::nanosecondsPerSecond;
+const qint64 secondsPerDay = 86400;
 
 } // namespace
 
@@ -104,7 +106,7 @@ bool Utility::getAlarmTriggerTimeSecs(long cookie, long &seconds)
     unsigned long long triggerTime = 0;
     const bool found = containsTriggerTime(cookie, triggerTime);
     if (found)
-        seconds = long(triggerTime / NanosecondsPerSecond);
+        seconds = long(triggerTime / nanosecondsPerSecond);
     return found;
 }
 
@@ -113,14 +115,16 @@ bool Utility::isAlarmTimeBroken(long cookie, const QTime &alarmTime)
     unsigned long long triggerTime = 0;
     if (!containsTriggerTime(cookie, triggerTime))
         return false;
-    const time_t seconds = time_t(triggerTime / NanosecondsPerSecond);
-    struct tm local;
-    // A trigger the C library cannot place on the calendar tells us nothing.
-    if (!localtime_r(&seconds, &local))
+    // Qt's local time reads TZ again each time, so a zone changed while we
+    // run counts; localtime_r keeps the zone it first saw.
+    const QDateTime trigger = QDateTime::fromSecsSinceEpoch(qint64(triggerTime / nanosecondsPerSecond));
+    // A trigger that cannot be placed on the calendar tells us nothing.
+    if (!trigger.isValid())
         return false;
-    if (alarmTime.hour() != local.tm_hour)
+    const QTime local = trigger.time();
+    if (alarmTime.hour() != local.hour())
         return true;
-    return alarmTime.minute() != local.tm_min;
+    return alarmTime.minute() != local.minute();
 }
 
 void Utility::checkAndUpdateAlarm(ZtAlarmEvent &alarm)
@@ -147,17 +151,21 @@ void Utility::timeLeftForAlarmToTrigger(const time_t &alarmTime, QString &text)
     const qint64 difference = qint64(alarmTime) - qint64(::time(nullptr));
     const quint64 timeLeft = difference > 0 ? quint64(difference) : 0;
 
-    if (timeLeft < quint64(SecondsPerDay)) {
+    if (timeLeft < quint64(secondsPerDay)) {
         const quint64 minutes = timeLeft / 60;
         const int hours = int(minutes / 60);
         const int minutesOfHour = int(minutes % 60);
         // Only the time is printed; the date just has to be a real one.
         const QDateTime clock(QDate(2011, 2, 23), QTime(hours, minutesOfHour, 0, 0));
+        //% "Alarm in %1"
         text = qtTrId("qtn_cloc_time_left_alarm").arg(locale.formatDateTimeICU(clock, QStringLiteral("HH:mm")));
     } else {
         // Rounded to the nearest day, a half day rounding up.
-        const int days = int((timeLeft + quint64(SecondsPerDay / 2)) / quint64(SecondsPerDay));
-        text = qtTrId("qtn_cloc_time_left_alarm").arg(qtTrId("qtn_cloc_about_days", days));
+        const int days = int((timeLeft + quint64(secondsPerDay / 2)) / quint64(secondsPerDay));
+        //% "Alarm in %1"
+        const QString alarmIn = qtTrId("qtn_cloc_time_left_alarm");
+        //% "about %n day(s)"
+        text = alarmIn.arg(qtTrId("qtn_cloc_about_days", days));
     }
 }
 
@@ -168,12 +176,37 @@ QString Utility::fetchDefaultTone()
 
 namespace {
 
-QString toneText(const QVariant &value)
+// The tone's value as the profile file writes it. Qt's INI reader splits an
+// unquoted comma into a list and trims the blanks around each comma, which
+// loses how the path was written; such a value is taken from its line. The
+// line is decoded as Latin-1, as the INI reader decodes it.
+QString rawToneValue(const QString &fileName)
 {
-    // An unquoted comma makes the INI reader split the value into a list,
-    // which would otherwise read back as an empty path.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QString section = Utility::fallbackToneKey.section(QLatin1Char('/'), 0, 0);
+    const QString key = Utility::fallbackToneKey.section(QLatin1Char('/'), 1);
+    QString current;
+    QString value;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        // A key given twice counts with its last value, as in the INI reader.
+        if (current == section && equals > 0 && line.left(equals).trimmed() == key)
+            value = line.mid(equals + 1).trimmed();
+    }
+    return value;
+}
+
+QString toneText(const QSettings &settings, const QVariant &value)
+{
     if (value.userType() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
+        return rawToneValue(settings.fileName());
     return value.toString();
 }
 
@@ -184,9 +217,9 @@ QString Utility::fetchDefaultTone(const QString &customFile, const QString &vend
     // Read afresh each time: the profiles may change while the clock runs.
     const QSettings custom(customFile, QSettings::IniFormat);
     if (custom.contains(fallbackToneKey))
-        return toneText(custom.value(fallbackToneKey, defaultToneFile));
+        return toneText(custom, custom.value(fallbackToneKey, defaultToneFile));
     const QSettings vendor(vendorFile, QSettings::IniFormat);
-    return toneText(vendor.value(fallbackToneKey, defaultToneFile));
+    return toneText(vendor, vendor.value(fallbackToneKey, defaultToneFile));
 }
 
 } // namespace Clock

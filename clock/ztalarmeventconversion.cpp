@@ -3,17 +3,18 @@
 #include "ztalarmevent.h"
 
 #include <QDBusReply>
+#include <QDate>
 #include <QDebug>
 
 #include "clocklogging.h"
 #include <QVariantMap>
 
 #include <algorithm>
-#include <ctime>
 
 #include "kalendcalls.h"
 #include "kalendevent.h"
 #include "kalendinterface.h"
+#include "kalendtime.h"
 #include "utility.h"
 
 namespace Clock {
@@ -31,8 +32,6 @@ const QString recurrenceKey = QStringLiteral("recurrence");
 const QString pluginKey = QStringLiteral("PLUGIN");
 const QString stateKey = QStringLiteral("STATE");
 const QString alarmTimeFormat = QStringLiteral("hh:mm");
-
-const unsigned long long nanosPerSecond = 1000000000ULL;
 
 // QDateTime::toTime_t, which Qt 5 deprecates: the daemon stores triggers as
 // 32-bit unsigned seconds; anything that does not fit, an invalid date-time
@@ -69,12 +68,11 @@ QTime alarmTimeFromText(const QString &text)
     return QTime::fromString(text, alarmTimeFormat);
 }
 
+// Sunday 0 to Saturday 6, in the zone the process has now (Qt reads TZ
+// again; localtime_r would keep the zone it first saw).
 int todaysWeekday()
 {
-    const time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    return local.tm_wday;
+    return QDate::currentDate().dayOfWeek() % 7;
 }
 
 } // namespace
@@ -108,7 +106,7 @@ void ZtAlarmEvent::fromDravoKalendEvent(const long &cookie)
         m_enabled = true;
     } else {
         m_enabled = false;
-        m_triggerContextValue = attributes.value(triggerKey).toULongLong() * nanosPerSecond;
+        m_triggerContextValue = attributes.value(triggerKey).toULongLong() * Dravo::Kalend::nanosecondsPerSecond;
     }
     // A waiting event knows best whether the user switched it on.
     if (attributes.contains(stateKey) && attributes.contains(enabledKey)

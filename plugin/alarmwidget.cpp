@@ -12,6 +12,7 @@
 #include <vlocale.h>
 #include <vstatusindicatormenuinterface.h>
 
+#include <algorithm>
 #include <climits>
 #include <ctime>
 
@@ -59,6 +60,7 @@ AlarmWidget::AlarmWidget(VBasicListItem::ItemStyle style, AlarmPlugin *plugin, Q
     onAlarmSettingsChanged();
 
     setStyleName(QStringLiteral("CommonBasicListItemInverted"));
+    //% "Alarms"
     setTitle(qtTrId("qtn_cloc_status_menu_alarms"));
 }
 
@@ -78,10 +80,12 @@ void AlarmWidget::onSettingsChanged()
                                      VLocale::DefaultCalendar)
             : locale->formatDateTime(displayDateTime, VLocale::DateNone, VLocale::TimeShort,
                                      VLocale::DefaultCalendar);
-        setSubtitle(qtTrId("qtn_cloc_status_menu_next", -1).arg(when, 0, QLatin1Char(' ')));
+        //% "Next alarm %1"
+        setSubtitle(qtTrId("qtn_cloc_status_menu_next").arg(when, 0, QLatin1Char(' ')));
         imageWidget()->setImage(QStringLiteral("icon-m-status-menu-alarm"));
     } else {
-        setSubtitle(qtTrId("qtn_cloc_statusm_noalarms", -1));
+        //% "No alarms set"
+        setSubtitle(qtTrId("qtn_cloc_statusm_noalarms"));
         imageWidget()->setImage(QStringLiteral("icon-m-status-menu-alarm-mute"));
     }
 }
@@ -101,10 +105,15 @@ void AlarmWidget::onAlarmSettingsChanged()
     QList<Clock::ZtAlarmEvent> alarms;
     alarmStore.queryAndSortAlarmCookies(alarms);
 
-    if (alarms.isEmpty()) {
+    // A record without a time of day was not read (the alarm went between
+    // the query and its attributes): it would show a time nobody set.
+    const auto shown = std::find_if(alarms.cbegin(), alarms.cend(), [](const Clock::ZtAlarmEvent &alarm) {
+        return alarm.getAlarmTime().isValid();
+    });
+    if (shown == alarms.cend()) {
         hasEnabledAlarm = false;
     } else {
-        nextAlarm = alarms.first();
+        nextAlarm = *shown;
         if (nextAlarm.isEnabled()) {
             hasEnabledAlarm = true;
             findAlarmText();

@@ -94,6 +94,16 @@ void TestDefaultTone::lookup_data()
     // still come back whole.
     QTest::addRow("comma in the path") << QByteArray("[fallback]\nclock.alert.tone=/sounds/Bells, soft.aac\n")
                                        << vendorTone << "/sounds/Bells, soft.aac";
+    // Returned byte for byte, whatever stands around the commas.
+    QTest::addRow("comma without a blank") << QByteArray("[fallback]\nclock.alert.tone=/s/a,b.aac\n") << vendorTone
+                                           << "/s/a,b.aac";
+    QTest::addRow("blanks around commas")
+        << QByteArray("[fallback]\nclock.alert.tone = /s/a ,b,  c.aac\n") << vendorTone << "/s/a ,b,  c.aac";
+    QTest::addRow("comma in the vendor's path")
+        << QByteArray(Missing) << QByteArray("[other]\nclock.alert.tone=/x,y.aac\n[fallback]\nclock.alert.tone=/v,w.aac\n")
+        << "/v,w.aac";
+    QTest::addRow("comma in a quoted path") << QByteArray("[fallback]\nclock.alert.tone=\"/q/a,b.aac\"\n")
+                                            << vendorTone << "/q/a,b.aac";
     QTest::addRow("vendor only, not a sound file")
         << QByteArray(Missing) << QByteArray("[fallback]\nclock.alert.tone=/does/not/exist.txt\n")
         << "/does/not/exist.txt";

@@ -253,21 +253,26 @@ void TestUtility::isAlarmTimeBroken_data()
     QTest::addColumn<QTime>("alarmTime");
     QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<bool>("broken");
+    QTest::addColumn<bool>("announced"); // tzset() called after the change
 
     const QDateTime morning(QDate(2026, 3, 4), QTime(7, 30, 59));
-    QTest::addRow("same minute") << morning << 999999999ULL << QTime(7, 30) << QByteArray() << false;
-    QTest::addRow("seconds ignored") << morning << 0ULL << QTime(7, 30, 10) << QByteArray() << false;
-    QTest::addRow("next minute") << morning << 0ULL << QTime(7, 31) << QByteArray() << true;
-    QTest::addRow("other hour") << morning << 0ULL << QTime(8, 30) << QByteArray() << true;
+    QTest::addRow("same minute") << morning << 999999999ULL << QTime(7, 30) << QByteArray() << false << true;
+    QTest::addRow("seconds ignored") << morning << 0ULL << QTime(7, 30, 10) << QByteArray() << false << true;
+    QTest::addRow("next minute") << morning << 0ULL << QTime(7, 31) << QByteArray() << true << true;
+    QTest::addRow("other hour") << morning << 0ULL << QTime(8, 30) << QByteArray() << true << true;
     QTest::addRow("midnight") << QDateTime(QDate(2026, 3, 5), QTime(0, 0)) << 0ULL << QTime(0, 0) << QByteArray()
-                              << false;
+                              << false << true;
     QTest::addRow("summer time") << QDateTime(QDate(2026, 7, 1), QTime(7, 30)) << 0ULL << QTime(7, 30)
-                                 << QByteArray() << false;
+                                 << QByteArray() << false << true;
     // The zone of the process now decides, not the one the alarm was set in.
-    QTest::addRow("seen from UTC") << morning << 0ULL << QTime(7, 30) << QByteArray("UTC") << true;
-    QTest::addRow("UTC time of day") << morning << 0ULL << QTime(5, 30) << QByteArray("UTC") << false;
-    QTest::addRow("seen from Tokyo") << morning << 0ULL << QTime(14, 30) << QByteArray("Asia/Tokyo") << false;
-    QTest::addRow("half-hour zone") << morning << 0ULL << QTime(11, 0) << QByteArray("Asia/Kolkata") << false;
+    QTest::addRow("seen from UTC") << morning << 0ULL << QTime(7, 30) << QByteArray("UTC") << true << true;
+    QTest::addRow("UTC time of day") << morning << 0ULL << QTime(5, 30) << QByteArray("UTC") << false << true;
+    QTest::addRow("seen from Tokyo") << morning << 0ULL << QTime(14, 30) << QByteArray("Asia/Tokyo") << false << true;
+    QTest::addRow("half-hour zone") << morning << 0ULL << QTime(11, 0) << QByteArray("Asia/Kolkata") << false << true;
+    // Only TZ rewritten, as a process sees a zone change: still the zone now.
+    QTest::addRow("UTC, TZ only") << morning << 0ULL << QTime(7, 30) << QByteArray("UTC") << true << false;
+    QTest::addRow("UTC time of day, TZ only") << morning << 0ULL << QTime(5, 30) << QByteArray("UTC") << false << false;
+    QTest::addRow("Tokyo, TZ only") << morning << 0ULL << QTime(14, 30) << QByteArray("Asia/Tokyo") << false << false;
 }
 
 void TestUtility::isAlarmTimeBroken()
@@ -277,6 +282,7 @@ void TestUtility::isAlarmTimeBroken()
     QFETCH(QTime, alarmTime);
     QFETCH(QByteArray, zone);
     QFETCH(bool, broken);
+    QFETCH(bool, announced);
 
     const QByteArray helsinki = qgetenv("TZ");
     QCOMPARE(helsinki, QByteArray("Europe/Helsinki"));
@@ -284,7 +290,8 @@ void TestUtility::isAlarmTimeBroken()
 
     if (!zone.isEmpty()) {
         qputenv("TZ", zone);
-        tzset();
+        if (announced)
+            tzset();
     }
     const bool result = Utility::isAlarmTimeBroken(11, alarmTime);
     qputenv("TZ", helsinki);

@@ -88,6 +88,8 @@ private slots:
     void constructionDecidesTheForm();
     void noAlarm_data();
     void noAlarm();
+    void failedReadPassedOver_data();
+    void failedReadPassedOver();
     void dayTimerSwitchesToTimeForm();
     void shortenedTimerDecidesAgain();
     void localeChangeKeepsDateForm();
@@ -411,6 +413,49 @@ void AlarmRefreshTest::noAlarm()
     QVERIFY(widget->hasEnabledAlarm);
     QCOMPARE(widget->subtitle(), "Next alarm 8:00" + nnbsp + "AM");
     QCOMPARE(widget->imageWidget()->image(), alarmIcon);
+    checkTimers(*widget);
+}
+
+// An alarm removed between the query and its attributes: its record sorts
+// first (enabled, trigger 0, no time of day) and must not be what is shown.
+void AlarmRefreshTest::failedReadPassedOver_data()
+{
+    QTest::addColumn<int>("others"); // 0: none, 1: one enabled, 2: one disabled
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<long>("shownCookie");
+
+    QTest::addRow("alone") << 0 << noAlarms << long(morningCookie);
+    QTest::addRow("before an enabled alarm") << 1 << "Next alarm 9:15" + nnbsp + "AM" << long(otherCookie);
+    QTest::addRow("before a disabled alarm") << 2 << noAlarms << long(otherCookie);
+}
+
+void AlarmRefreshTest::failedReadPassedOver()
+{
+    QFETCH(int, others);
+    QFETCH(QString, subtitle);
+    QFETCH(long, shownCookie);
+
+    const uint goneCookie = 5;
+    auto widget = makeWidget();
+    QVERIFY(widget);
+    QVERIFY(setAlarm(morningCookie, QTime(8, 0), nanosAfterBase(172800)));
+    QVERIFY(widget->hasEnabledAlarm);
+
+    QList<QPair<uint, QVariantMap>> alarms;
+    QVariantMap triggers;
+    if (others != 0) {
+        alarms.append({otherCookie, alarmAttributes(QTime(9, 15), nanosAfterBase(4500), others == 1)});
+        triggers.insert(QString::number(otherCookie), nanosAfterBase(4500));
+    }
+    QVERIFY(setAlarms(alarms, triggers));
+    // The daemon still names the removed alarm, but no longer reads it.
+    m_service.daemon().setQueryAnswer(QVariantList{goneCookie} + (others != 0 ? QVariantList{otherCookie} : QVariantList()));
+    QVERIFY(publish(triggers));
+
+    QCOMPARE(widget->subtitle(), subtitle);
+    QCOMPARE(widget->hasEnabledAlarm, others == 1);
+    QCOMPARE(widget->imageWidget()->image(), others == 1 ? alarmIcon : muteIcon);
+    QCOMPARE(widget->nextAlarm.getCookie(), shownCookie);
     checkTimers(*widget);
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include <alarmplugin.h>
@@ -33,6 +34,8 @@ public:
     int closed = 0;
     QObject *item = nullptr;
     QList<int> proxiesAtClose;
+    // Runs inside closeMenu, while the tap is still under way.
+    std::function<void()> onClose;
 
     void showStatusIndicatorMenu() override { ++shown; }
     void closeMenu() override
@@ -40,6 +43,8 @@ public:
         ++closed;
         if (item)
             proxiesAtClose << item->findChildren<VApplicationIfProxy *>().size();
+        if (onClose)
+            onClose();
     }
 };
 
@@ -71,6 +76,7 @@ private slots:
 
     void tapLaunchesAndCloses_data();
     void tapLaunchesAndCloses();
+    void tapLaunchesBeforeItCloses();
     void tapWithoutMenu_data();
     void tapWithoutMenu();
 #else
@@ -88,6 +94,7 @@ private:
     }
 #ifndef ALARMTAP_NO_BUS
     bool waitForLaunches(int expected);
+    int launchesSentSoFar();
 
     TestBus m_bus;
     QProcess m_clock;
@@ -195,6 +202,43 @@ void AlarmTapTest::tapLaunchesAndCloses()
     // Each tap had its own proxy, alive while the menu was closed, and gone after.
     QCOMPARE(menu.proxiesAtClose, QVector<int>(taps, 1).toList());
     QVERIFY(item->findChildren<VApplicationIfProxy *>().isEmpty());
+}
+
+// Launches the item had sent on the test's connection by now: a marker
+// launch of our own goes out on the same connection after them, and once
+// the clock has answered it, it has printed every launch sent before.
+// Runs without the event loop, from inside the tap.
+int AlarmTapTest::launchesSentSoFar()
+{
+    VApplicationIfProxy proxy(clockService);
+    QDBusPendingReply<> marker = proxy.launch();
+    marker.waitForFinished();
+    if (marker.isError()) {
+        qWarning("the marker launch failed: %s", qPrintable(marker.error().message()));
+        return -1;
+    }
+    // The marker's line is in the pipe by now, and so is every line before
+    // it: the first read takes them all.
+    QDeadlineTimer deadline(10000);
+    while (m_output.count(launchLine) == 0 && !deadline.hasExpired())
+        m_clock.waitForReadyRead(int(qBound<qint64>(1, deadline.remainingTime(), 1000)));
+    return m_output.count(launchLine) - 1;
+}
+
+void AlarmTapTest::tapLaunchesBeforeItCloses()
+{
+    FakeMenu menu;
+    AlarmPlugin plugin;
+    auto item = itemOf(plugin, &menu);
+    QVERIFY(item);
+
+    QList<int> launchesAtClose;
+    menu.onClose = [this, &launchesAtClose] { launchesAtClose << launchesSentSoFar(); };
+    item->click();
+    // The clock was asked to launch before the menu went away.
+    QCOMPARE(launchesAtClose, QList<int>{1});
+    menu.onClose = nullptr;
+    QVERIFY(waitForLaunches(2));
 }
 
 void AlarmTapTest::tapWithoutMenu_data()

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <time.h>
+
 #include "fakeclock.h"
 #include "kalendevent.h"
 #include "messagelog.h"
@@ -59,6 +61,8 @@ private slots:
 
     void scheduling_data();
     void scheduling();
+    void todayInTheZoneNow_data();
+    void todayInTheZoneNow();
     void kinds_data();
     void kinds();
     void attributes_data();
@@ -153,6 +157,51 @@ void TestAlarmConversion::scheduling()
     QCOMPARE(alarm.getAlarmTime(), alarmTime);
     QCOMPARE(log.contains(todayLine), today);
     QCOMPARE(event.attribute(QStringLiteral("trigger")), QString::number(expected.toSecsSinceEpoch()));
+}
+
+// The zone changes while the clock runs (only TZ is rewritten): "today" is
+// the weekday in the new zone, as is the time of day.
+void TestAlarmConversion::todayInTheZoneNow_data()
+{
+    QTest::addColumn<QDateTime>("now"); // in Helsinki
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QList<int>>("days");
+    QTest::addColumn<QTime>("alarmTime");
+    QTest::addColumn<QDateTime>("expected"); // in UTC
+
+    // Wednesday 00:30 in Helsinki is Tuesday 22:30 in UTC.
+    QTest::addRow("still Tuesday in UTC") << at(wednesday, 0, 30) << QByteArray("UTC") << QList<int>{3}
+                                          << QTime(23, 0) << QDateTime(wednesday, QTime(23, 0), Qt::UTC);
+    // Tuesday 20:00 in Helsinki is Wednesday 03:00 in Tokyo.
+    QTest::addRow("already Wednesday in Tokyo")
+        << at(wednesday.addDays(-1), 20, 0) << QByteArray("Asia/Tokyo") << QList<int>{2} << QTime(7, 0)
+        << QDateTime(QDate(2026, 3, 9), QTime(22, 0), Qt::UTC);
+}
+
+void TestAlarmConversion::todayInTheZoneNow()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QByteArray, zone);
+    QFETCH(QList<int>, days);
+    QFETCH(QTime, alarmTime);
+    QFETCH(QDateTime, expected);
+
+    QVERIFY(FakeClock::set(now));
+    ZtAlarmEvent alarm = makeAlarm(alarmTime, at(QDate(2026, 2, 20), alarmTime.hour(), alarmTime.minute()), days,
+                                   true);
+    const QByteArray helsinki = qgetenv("TZ");
+    QCOMPARE(helsinki, QByteArray("Europe/Helsinki"));
+    qputenv("TZ", zone);
+    MessageLog log;
+    Event event;
+    alarm.toDravoKalendEvent(event);
+    const qint64 trigger = alarm.getTrigger().toSecsSinceEpoch();
+    qputenv("TZ", helsinki);
+    tzset();
+
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(trigger, Qt::UTC), expected);
+    QCOMPARE(event.attribute(QStringLiteral("trigger")), QString::number(expected.toSecsSinceEpoch()));
+    QVERIFY(!log.contains(todayLine));
 }
 
 void TestAlarmConversion::kinds_data()
