@@ -9,7 +9,7 @@ case "$BUILD_DIR" in
 esac
 
 REQUIRED_PACKAGES=(
-    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev libsqlite3-dev
+    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev libsqlite3-dev libkf5coreaddons-dev
     dbus-daemon fonts-dejavu-core faketime xvfb
     cmake g++ make
 )
@@ -41,7 +41,9 @@ ensure_packages() {
     apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# The build type is the user's choice for a build folder; a new folder gets
+# the project's default (RelWithDebInfo, set in CMakeLists.txt).
 configure_and_build() {
-    cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$ROOT_DIR" -B "$BUILD_DIR"
     cmake --build "$BUILD_DIR" -j"$(nproc)"
 }

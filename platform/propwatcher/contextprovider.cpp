@@ -1,7 +1,8 @@
 #include "contextprovider.h"
 #include "propertyvalue_p.h"
 
-#include <QDBusConnectionInterface>
+#include <busname.h>
+
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -11,11 +12,11 @@
 
 namespace {
 
-const char PropertyPath[] = "/com/velmora/Property";
-const char PropertyInterface[] = "com.velmora.Property";
-const char ServicePrefix[] = "com.velmora.Property.";
+const char propertyPath[] = "/com/velmora/Property";
+const char propertyInterface[] = "com.velmora.Property";
+const char servicePrefix[] = "com.velmora.Property.";
 
-const char Introspection[] =
+const char introspection[] =
     "  <interface name=\"com.velmora.Property\">\n"
     "    <method name=\"Get\">\n"
     "      <arg name=\"key\" type=\"s\" direction=\"in\"/>\n"
@@ -45,12 +46,12 @@ public:
 
     QString introspect(const QString &path) const override
     {
-        return path == QLatin1String(PropertyPath) ? QString::fromLatin1(Introspection) : QString();
+        return path == QLatin1String(propertyPath) ? QString::fromLatin1(introspection) : QString();
     }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
-        if (message.interface() != QLatin1String(PropertyInterface) && !message.interface().isEmpty())
+        if (message.interface() != QLatin1String(propertyInterface) && !message.interface().isEmpty())
             return false;
         if (message.member() != QLatin1String("Get"))
             return false;
@@ -96,8 +97,8 @@ public:
 
     void emitChanged() const
     {
-        QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(PropertyPath),
-                                                         QLatin1String(PropertyInterface),
+        QDBusMessage signal = QDBusMessage::createSignal(QLatin1String(propertyPath),
+                                                         QLatin1String(propertyInterface),
                                                          QStringLiteral("Changed"));
         const bool published = value.isValid();
         signal << key << published << QVariant::fromValue(wireValue(published, value));
@@ -141,8 +142,8 @@ void ContextProviderPrivate::registerOnBus(ContextProvider *q)
     }
     if (!shared) {
         shared = new PropertyObject;
-        if (!connection.registerVirtualObject(QLatin1String(PropertyPath), shared)) {
-            error = QStringLiteral("cannot export %1 on the bus").arg(QLatin1String(PropertyPath));
+        if (!connection.registerVirtualObject(QLatin1String(propertyPath), shared)) {
+            error = QStringLiteral("cannot export %1 on the bus").arg(QLatin1String(propertyPath));
             delete shared;
             return;
         }
@@ -153,17 +154,17 @@ void ContextProviderPrivate::registerOnBus(ContextProvider *q)
     shared->providers.insert(key, q);
     object = shared;
 
-    QDBusConnectionInterface *bus = connection.interface();
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        bus ? bus->registerService(service, QDBusConnectionInterface::DontQueueService,
-                                   QDBusConnectionInterface::DontAllowReplacement)
-            : QDBusReply<QDBusConnectionInterface::RegisterServiceReply>();
-    if (!reply.isValid())
-        error = QStringLiteral("cannot own the name %1: %2").arg(service, reply.error().message());
-    else if (reply.value() != QDBusConnectionInterface::ServiceRegistered)
-        error = QStringLiteral("the name %1 is already owned on the bus").arg(service);
-    else
+    QString busError;
+    switch (PlatformSupport::ownBusName(connection, service, &busError)) {
+    case PlatformSupport::BusNameResult::Owned:
         return;
+    case PlatformSupport::BusNameResult::Taken:
+        error = QStringLiteral("the name %1 is already owned on the bus").arg(service);
+        break;
+    case PlatformSupport::BusNameResult::Failed:
+        error = QStringLiteral("cannot own the name %1: %2").arg(service, busError);
+        break;
+    }
     detach();
 }
 
@@ -174,7 +175,7 @@ void ContextProviderPrivate::detach()
         return;
     object->providers.remove(key);
     if (object->providers.isEmpty()) {
-        connection.unregisterObject(QLatin1String(PropertyPath));
+        connection.unregisterObject(QLatin1String(propertyPath));
         propertyObjects().remove(connection.name());
         delete object;
     }
@@ -246,15 +247,15 @@ QString ContextProvider::serviceName(const QString &key)
             element.prepend(QLatin1Char('_'));
         elements << element;
     }
-    return QLatin1String(ServicePrefix) + elements.join(QLatin1Char('.'));
+    return QLatin1String(servicePrefix) + elements.join(QLatin1Char('.'));
 }
 
 const char *ContextProvider::objectPath()
 {
-    return PropertyPath;
+    return propertyPath;
 }
 
 const char *ContextProvider::interfaceName()
 {
-    return PropertyInterface;
+    return propertyInterface;
 }

@@ -4,22 +4,22 @@
 
 #include "contextprovider.h"
 
+#include <linereader.h>
+#include <terminationsignals.h>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QStringList>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-const char Usage[] =
+const char usage[] =
     "Usage: propwatcher-publish [--ignore-stdin] KEY [VALUE]\n"
     "Publishes the property KEY on the session bus until stdin closes or on\n"
     "SIGINT/SIGTERM.\n"
@@ -146,27 +146,16 @@ QString describe(const QVariant &value)
     }
 }
 
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char byte = 1;
-    // Nothing to do when the pipe is full: a stop is already pending.
-    ssize_t written = ::write(signalPipe[1], &byte, 1);
-    (void)written;
-}
-
 class Publisher : public QObject
 {
 public:
     Publisher(ContextProvider *provider, bool watchStdin)
         : m_provider(provider)
     {
-        m_signals = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-        connect(m_signals, &QSocketNotifier::activated, this, [] { QCoreApplication::quit(); });
         if (watchStdin) {
-            m_stdin = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-            connect(m_stdin, &QSocketNotifier::activated, this, &Publisher::readInput);
+            m_input = new PlatformSupport::LineReader(STDIN_FILENO, this);
+            connect(m_input, &PlatformSupport::LineReader::lineRead, this, &Publisher::runLine);
+            connect(m_input, &PlatformSupport::LineReader::finished, this, [] { QCoreApplication::quit(); });
         }
     }
 
@@ -182,37 +171,23 @@ public:
     }
 
 private:
-    void readInput()
+    void runLine(const QString &line)
     {
-        char buffer[4096];
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got <= 0) {
-            m_stdin->setEnabled(false);
+        if (line == QLatin1String("quit")) {
+            m_input->stop();
             QCoreApplication::quit();
             return;
         }
-        m_pending.append(buffer, int(got));
-        int newline;
-        while ((newline = m_pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromLocal8Bit(m_pending.left(newline)).trimmed();
-            m_pending.remove(0, newline + 1);
-            if (line == QLatin1String("quit")) {
-                QCoreApplication::quit();
-                return;
-            }
-            const Parsed parsed = parseValue(QProcess::splitCommand(line));
-            if (!parsed.ok) {
-                QTextStream(stderr) << "propwatcher-publish: " << parsed.error << " (value unchanged)\n";
-                continue;
-            }
-            publish(parsed);
+        const Parsed parsed = parseValue(QProcess::splitCommand(line));
+        if (!parsed.ok) {
+            QTextStream(stderr) << "propwatcher-publish: " << parsed.error << " (value unchanged)\n";
+            return;
         }
+        publish(parsed);
     }
 
     ContextProvider *m_provider;
-    QSocketNotifier *m_signals = nullptr;
-    QSocketNotifier *m_stdin = nullptr;
-    QByteArray m_pending;
+    PlatformSupport::LineReader *m_input = nullptr;
 };
 
 } // namespace
@@ -224,7 +199,7 @@ int main(int argc, char **argv)
 
     bool watchStdin = true;
     if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
-        fputs(Usage, stdout);
+        fputs(usage, stdout);
         return 0;
     }
     if (!args.isEmpty() && args.first() == QLatin1String("--ignore-stdin")) {
@@ -244,16 +219,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) {
-        perror("propwatcher-publish: socketpair");
-        return 1;
-    }
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    PlatformSupport::quitOnTerminationSignals();
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {

@@ -9,13 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
 
+#include <linereader.h>
 #include <vbasiclistitem.h>
 #include <vstatusindicatormenuextensioninterface.h>
 
@@ -40,10 +40,10 @@ QString defaultPluginPath()
     // Installed: the plug-in folder relative to this program, whatever the
     // prefix was; else the folder it was configured for.
     const QString beside = QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral(STATUSMENU_PLUGIN_RELATIVE_DIR "/") + pluginFileName);
+                               .filePath(QStringLiteral(STATUSMENU_PLUGIN_RELATIVE_DIR "/") + QLatin1String(pluginFileName));
     if (QFileInfo::exists(beside))
         return QDir::cleanPath(beside);
-    return QStringLiteral(STATUSMENU_INSTALL_PLUGIN_DIR "/") + pluginFileName;
+    return QStringLiteral(STATUSMENU_INSTALL_PLUGIN_DIR "/") + QLatin1String(pluginFileName);
 }
 
 // Line commands on stdin: tap, screenshot FILE, print, show, quit. EOF quits.
@@ -51,33 +51,16 @@ class CommandReader : public QObject
 {
 public:
     explicit CommandReader(MenuHost *menu)
-        : m_menu(menu), m_notifier(STDIN_FILENO, QSocketNotifier::Read, this)
+        : m_menu(menu), m_input(STDIN_FILENO)
     {
-        connect(&m_notifier, &QSocketNotifier::activated, this, &CommandReader::readInput);
+        connect(&m_input, &PlatformSupport::LineReader::lineRead, this, [this](const QString &line) {
+            if (!line.isEmpty())
+                run(line);
+        });
+        connect(&m_input, &PlatformSupport::LineReader::finished, this, [] { QCoreApplication::quit(); });
     }
 
 private:
-    void readInput()
-    {
-        char buffer[4096];
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got <= 0) {
-            m_notifier.setEnabled(false);
-            if (!m_pending.trimmed().isEmpty())
-                run(QString::fromUtf8(m_pending).trimmed());
-            QCoreApplication::quit();
-            return;
-        }
-        m_pending.append(buffer, int(got));
-        int end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
-            m_pending.remove(0, end + 1);
-            if (!line.isEmpty())
-                run(line);
-        }
-    }
-
     void run(const QString &line)
     {
         const QString command = line.section(QLatin1Char(' '), 0, 0);
@@ -101,8 +84,7 @@ private:
     }
 
     MenuHost *m_menu;
-    QSocketNotifier m_notifier;
-    QByteArray m_pending;
+    PlatformSupport::LineReader m_input;
 };
 
 // QGuiApplication takes -plugin/--plugin for its own generic plug-ins and

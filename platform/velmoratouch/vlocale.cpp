@@ -1,12 +1,13 @@
 #include "vlocale.h"
 
+#include <filefollower.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QLocale>
-#include <QRegExp>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <unicode/datefmt.h>
@@ -61,7 +62,8 @@ icu::DateFormat::EStyle icuStyle(int type)
 QString cleanLocaleName(QString name)
 {
     name = name.trimmed();
-    const int cut = name.indexOf(QRegExp(QStringLiteral("[.@]")));
+    static const QRegularExpression encodingOrModifier(QStringLiteral("[.@]"));
+    const int cut = name.indexOf(encodingOrModifier);
     if (cut >= 0)
         name.truncate(cut);
     name.replace(QLatin1Char('-'), QLatin1Char('_'));
@@ -117,7 +119,7 @@ struct VLocale::Private
     // The translators of each catalogue, in the order of d->catalogs, most
     // specific first; empty when no file of that catalogue exists.
     QList<QList<QTranslator *>> translators;
-    QFileSystemWatcher *watcher = nullptr;
+    PlatformSupport::FileFollower *settingsFile = nullptr;
 
     icu::Locale icuLocale(CalendarType calendar = DefaultCalendar) const
     {
@@ -256,29 +258,13 @@ void VLocale::setName(const QString &localeName)
 
 void VLocale::connectSettings()
 {
-    if (d->watcher)
+    if (d->settingsFile)
         return;
-    d->watcher = new QFileSystemWatcher(this);
     const QString file = settingsFilePath();
-
-    // Editors and mv replace the file rather than write into it, which drops
-    // the watch on the old file; the directory's watch tells us, and the
-    // file is watched again. A folder that does not exist yet is covered by
-    // watching the nearest one above it.
-    auto rewatch = [this, file]() {
-        if (!d->watcher->files().isEmpty())
-            d->watcher->removePaths(d->watcher->files());
-        if (!d->watcher->directories().isEmpty())
-            d->watcher->removePaths(d->watcher->directories());
-        if (QFileInfo::exists(file))
-            d->watcher->addPath(file);
-        QDir dir = QFileInfo(file).absoluteDir();
-        while (!dir.exists() && !dir.isRoot())
-            dir.setPath(QFileInfo(dir.absolutePath()).absolutePath());
-        d->watcher->addPath(dir.absolutePath());
-    };
-    auto check = [this, file, rewatch]() {
-        rewatch();
+    // Editors and mv replace the file rather than write into it; the follower
+    // keeps up with that, and with a folder that does not exist yet.
+    d->settingsFile = new PlatformSupport::FileFollower({file}, this);
+    connect(d->settingsFile, &PlatformSupport::FileFollower::changed, this, [this, file]() {
         // A file that is missing or half written names no locale: keep ours
         // until a complete one turns up.
         const QString name = readSettingsName(file);
@@ -287,16 +273,13 @@ void VLocale::connectSettings()
         // Apply before telling: a render in a slot must see the new language.
         setName(name);
         emit settingsChanged();
-    };
-    connect(d->watcher, &QFileSystemWatcher::fileChanged, this, check);
-    connect(d->watcher, &QFileSystemWatcher::directoryChanged, this, check);
-    rewatch();
+    });
 }
 
 void VLocale::disconnectSettings()
 {
-    delete d->watcher;
-    d->watcher = nullptr;
+    delete d->settingsFile;
+    d->settingsFile = nullptr;
 }
 
 void VLocale::installTrCatalog(const QString &name)

@@ -1,10 +1,11 @@
 #include "zttime.h"
 
+#include <filefollower.h>
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -25,13 +26,12 @@ public:
     bool armTimer();
     void onTimerReadable();
     void onZoneFileEvent();
-    void watchZoneFiles();
     QByteArray zoneFingerprint() const;
 
     ZtTime *q;
     int fd = -1;
     QSocketNotifier *notifier = nullptr;
-    QFileSystemWatcher watcher;
+    PlatformSupport::FileFollower zoneFiles;
     QByteArray fingerprint;
     // Editors and package tools replace the zone file in several steps; one
     // signal for the whole burst is enough.
@@ -40,6 +40,7 @@ public:
 
 ZtTimePrivate::ZtTimePrivate(ZtTime *owner)
     : q(owner)
+    , zoneFiles(ZtTime::timeZoneFiles())
 {
     fd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd >= 0 && armTimer()) {
@@ -52,9 +53,7 @@ ZtTimePrivate::ZtTimePrivate(ZtTime *owner)
     zoneSettle.setSingleShot(true);
     zoneSettle.setInterval(50);
     connect(&zoneSettle, &QTimer::timeout, this, &ZtTimePrivate::onZoneFileEvent);
-    connect(&watcher, &QFileSystemWatcher::fileChanged, &zoneSettle, qOverload<>(&QTimer::start));
-    connect(&watcher, &QFileSystemWatcher::directoryChanged, &zoneSettle, qOverload<>(&QTimer::start));
-    watchZoneFiles();
+    connect(&zoneFiles, &PlatformSupport::FileFollower::changed, &zoneSettle, qOverload<>(&QTimer::start));
     fingerprint = zoneFingerprint();
 }
 
@@ -87,23 +86,10 @@ void ZtTimePrivate::onTimerReadable()
         emit q->timeOrSettingsChanged(ZtTimeSystemTimeChanged);
 }
 
-void ZtTimePrivate::watchZoneFiles()
-{
-    const QStringList files = ZtTime::timeZoneFiles();
-    for (const QString &file : files) {
-        if (QFileInfo::exists(file) && !watcher.files().contains(file))
-            watcher.addPath(file);
-        const QString dir = QFileInfo(file).absolutePath();
-        if (QFileInfo::exists(dir) && !watcher.directories().contains(dir))
-            watcher.addPath(dir);
-    }
-}
-
 QByteArray ZtTimePrivate::zoneFingerprint() const
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QStringList files = ZtTime::timeZoneFiles();
-    for (const QString &name : files) {
+    for (const QString &name : zoneFiles.files()) {
         const QFileInfo info(name);
         hash.addData(info.symLinkTarget().toUtf8());
         QFile file(name);
@@ -116,8 +102,6 @@ QByteArray ZtTimePrivate::zoneFingerprint() const
 
 void ZtTimePrivate::onZoneFileEvent()
 {
-    // A replaced file drops out of the watch; take it up again.
-    watchZoneFiles();
     const QByteArray now = zoneFingerprint();
     if (now == fingerprint)
         return; // the folder changed, the zone did not
