@@ -1,4 +1,5 @@
 #include "fakekalend.h"
+#include "fakekalendadaptor.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -8,6 +9,11 @@
 #include "contextprovider.h"
 #include "kalendinterface.h"
 
+FakeKalend::FakeKalend()
+{
+    // Owned by the daemon; moves to its thread with it.
+    new FakeKalendAdaptor(this);
+}
 
 void FakeKalend::setAttributes(uint cookie, const QVariantMap &attributes)
 {
@@ -115,7 +121,7 @@ bool FakeKalendService::start()
     if (!connection.isConnected())
         return false;
     if (!connection.registerObject(QString::fromLatin1(Dravo::Kalend::Interface::objectPath()), m_daemon,
-                                   QDBusConnection::ExportAllSlots))
+                                   QDBusConnection::ExportAdaptors))
         return false;
     if (!connection.registerService(QString::fromLatin1(Dravo::Kalend::Interface::serviceName())))
         return false;

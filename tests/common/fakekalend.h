@@ -13,14 +13,17 @@
 class ContextProvider;
 
 // A time daemon that answers from crafted data and remembers what it was
-// sent, for the answers the real daemon never gives. It serves the five
-// methods on its own bus connection from its own thread, so that the
-// store's blocking calls from the test's thread can be answered.
+// sent, for the answers the real daemon never gives. Like kalendd it serves
+// the adaptor generated from the daemon's interface description, so clients
+// see the same interface. It runs on its own bus connection in its own
+// thread, so that the store's blocking calls from the test's thread are
+// answered.
 class FakeKalend : public QObject, protected QDBusContext
 {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.dravo.kalend")
 public:
+    FakeKalend();
+
     struct Call
     {
         QString method;
@@ -36,6 +39,7 @@ public:
     QList<Call> calls() const;
     void clearCalls();
 
+    // What the adaptor calls, one for each method of the interface.
 public slots:
     QVariantList query(const QVariantMap &criteria);
     uint add_event(const QVariantMap &event);

@@ -16,22 +16,22 @@ QString testBinary(const QString &name)
 ProgramRun runProgram(const QString &name, const QStringList &arguments, const QProcessEnvironment &env,
                       const QString &workingDirectory)
 {
-    QProcess process;
-    process.setProcessEnvironment(env);
+    ChildProcess child(env);
     if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    process.start(testBinary(name), arguments);
+        child.process().setWorkingDirectory(workingDirectory);
     ProgramRun run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished(5000);
+    if (!child.start(testBinary(name), arguments)) {
+        run.err = name + QStringLiteral(" did not start");
+        return run;
+    }
+    if (!child.process().waitForFinished(30000)) {
+        child.stop();
         run.err = name + QStringLiteral(" did not finish");
         return run;
     }
-    if (process.exitStatus() == QProcess::NormalExit)
-        run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.code = child.exitCode();
+    run.out = child.restOfOutput();
+    run.err = child.errors();
     return run;
 }
 
@@ -52,26 +52,22 @@ bool TestBus::start()
     const QString socket = m_dir->filePath(QStringLiteral("bus"));
     QProcessEnvironment env = childEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
-    m_daemon.setProcessEnvironment(env);
+    m_daemon.process().setProcessEnvironment(env);
     // The address alone comes on stdout. stderr may carry warnings (for
     // example about the file-descriptor limit when run as root): they go to
     // a file, read only when the daemon fails.
     const QString log = m_dir->filePath(QStringLiteral("dbus-daemon.log"));
-    m_daemon.setStandardErrorFile(log);
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                    QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:path=") + socket});
-    QDeadlineTimer deadline(10000);
-    while (!m_daemon.canReadLine() && m_daemon.state() != QProcess::NotRunning && !deadline.hasExpired())
-        m_daemon.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 1)));
-    if (m_daemon.canReadLine())
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    m_daemon.process().setStandardErrorFile(log);
+    if (m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                        QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:path=") + socket}))
+        m_address = m_daemon.nextLine(10000).trimmed();
     if (m_address.isEmpty()) {
+        const QString error = m_daemon.process().errorString();
         stop();
         QFile errors(log);
         errors.open(QIODevice::ReadOnly);
-        qWarning("dbus-daemon did not start: %s %s", qPrintable(m_daemon.errorString()),
-                 errors.readAll().constData());
+        qWarning("dbus-daemon did not start: %s %s", qPrintable(error), errors.readAll().constData());
         return false;
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
@@ -84,15 +80,9 @@ bool TestBus::start()
 
 void TestBus::stop()
 {
-    // Wait for the daemon to go before its folder is removed, so that
-    // nothing is left behind.
-    if (m_daemon.state() != QProcess::NotRunning) {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(3000)) {
-            m_daemon.kill();
-            m_daemon.waitForFinished(2000);
-        }
-    }
+    // The daemon goes before its folder is removed, so that nothing is left
+    // behind.
+    m_daemon.stop();
 }
 
 QProcessEnvironment TestBus::childEnvironment(bool keepFakeClock)
@@ -115,7 +105,7 @@ TestKalendd::TestKalendd(const QStringList &extraArgs, bool keepInMemory)
     // the data folder of whoever runs them.
     if (keepInMemory && !m_args.contains(QStringLiteral("--state")) && !m_args.contains(QStringLiteral("--memory")))
         m_args.append(QStringLiteral("--memory"));
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.process().setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 TestKalendd::~TestKalendd()
@@ -130,9 +120,8 @@ QString TestKalendd::binary()
 
 bool TestKalendd::start(bool keepFakeClock)
 {
-    m_process.setProcessEnvironment(TestBus::childEnvironment(keepFakeClock));
-    m_process.start(binary(), m_args);
-    if (!m_process.waitForStarted(10000))
+    m_process.process().setProcessEnvironment(TestBus::childEnvironment(keepFakeClock));
+    if (!m_process.start(binary(), m_args))
         return false;
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
     if (!bus)
@@ -141,7 +130,7 @@ bool TestKalendd::start(bool keepFakeClock)
     while (!deadline.hasExpired()) {
         if (bus->isServiceRegistered(QStringLiteral("org.dravo.kalend")))
             return true;
-        if (m_process.state() == QProcess::NotRunning)
+        if (!m_process.isRunning())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
@@ -151,11 +140,5 @@ bool TestKalendd::start(bool keepFakeClock)
 
 void TestKalendd::stop()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
+    m_process.stop();
 }

@@ -2,10 +2,13 @@
 #define TESTBUS_H
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+
+#include "childprocess.h"
 
 // A private session bus for one test process. Start it before anything
 // touches QDBusConnection::sessionBus(): it points DBUS_SESSION_BUS_ADDRESS
@@ -19,7 +22,7 @@ public:
 
     bool start();
     void stop();
-    bool isRunning() const { return m_daemon.state() != QProcess::NotRunning; }
+    bool isRunning() const { return m_daemon.isRunning(); }
     QString address() const { return m_address; }
     QString directory() const { return m_dir ? m_dir->path() : QString(); }
 
@@ -30,7 +33,7 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_address;
-    QProcess m_daemon;
+    ChildProcess m_daemon;
 };
 
 // The stand-in time daemon on the current session bus; its events in memory
@@ -46,12 +49,12 @@ public:
     // Starts kalendd and waits until its service is on the bus.
     bool start(bool keepFakeClock = false);
     void stop();
-    QProcess &process() { return m_process; }
+    QProcess &process() { return m_process.process(); }
     static QString binary();
 
 private:
     QStringList m_args;
-    QProcess m_process;
+    ChildProcess m_process;
 };
 
 // Path of a program built with the project.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "childprocess.h"
 #include "fakeclock.h"
 #include "testbus.h"
 #include "testlocale.h"
@@ -52,84 +53,15 @@ QStringList itemFields(const QString &line)
     return match.hasMatch() ? match.capturedTexts().mid(1) : QStringList();
 }
 
-// The host prints after each field that the item changes, so one update of
-// the item may show a line whose fields are partly old, partly new. Any
-// other line on the way is a fault.
-bool isStepBetween(const QString &from, const QString &line, const QString &to)
-{
-    const QStringList before = itemFields(from);
-    const QStringList now = itemFields(line);
-    const QStringList after = itemFields(to);
-    if (before.isEmpty() || now.isEmpty() || after.isEmpty())
-        return false;
-    for (int i = 0; i < now.size(); ++i)
-        if (now[i] != before[i] && now[i] != after[i])
-            return false;
-    return true;
-}
-
-// One program run by the test whose stdout is read line by line.
-class Child
-{
-public:
-    explicit Child(const QProcessEnvironment &env) { m_process.setProcessEnvironment(env); }
-    ~Child() { stop(); }
-
-    bool start(const QString &program, const QStringList &arguments)
-    {
-        m_process.start(testBinary(program), arguments);
-        return m_process.waitForStarted(10000);
-    }
-
-    // The next line on stdout; a null string when none came in time.
-    QString nextLine(int timeoutMs = 20000)
-    {
-        QDeadlineTimer guard(timeoutMs);
-        while (!m_process.canReadLine()) {
-            if (guard.hasExpired() || !m_process.waitForReadyRead(int(qMax<qint64>(1, guard.remainingTime()))))
-                return QString();
-        }
-        return QString::fromUtf8(m_process.readLine()).chopped(1);
-    }
-
-    void send(const QByteArray &command) { m_process.write(command + '\n'); }
-
-    // Asks the program to end (SIGTERM for a service, "quit" for the host)
-    // and waits; the exit code, or -1 when it crashed or hung.
-    int finish()
-    {
-        if (!m_process.waitForFinished(20000)) {
-            stop();
-            return -1;
-        }
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-    void terminate() { m_process.terminate(); }
-
-    QString restOfOutput() { return QString::fromUtf8(m_process.readAllStandardOutput()); }
-    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
-
-private:
-    void stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QProcess m_process;
-};
-
 // statusmenu-host with the real plug-in, printing its item.
-class Host : public Child
+class Host : public ChildProcess
 {
 public:
-    explicit Host(const QProcessEnvironment &env) : Child(env) {}
+    explicit Host(const QProcessEnvironment &env) : ChildProcess(env) {}
 
     bool start()
     {
-        return Child::start(QStringLiteral("statusmenu-host"),
+        return ChildProcess::start(testBinary(QStringLiteral("statusmenu-host")),
                             {QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
                              QStringLiteral("--commands")});
     }
@@ -151,7 +83,10 @@ public:
                 return true;
             }
             seen << line;
-            if (!isStepBetween(m_shown, line, expected)) {
+            // The host prints the item whole, once a render is done, and
+            // only when the line changes: the old line again (a print on
+            // request) is all that may come before the expected one.
+            if (line != m_shown) {
                 problem = QStringLiteral("wanted [%1] after [%2], got [%3]").arg(expected, m_shown, line);
                 return false;
             }
@@ -442,11 +377,11 @@ void E2eAlarmsTest::dateFormFollowsTheLocale()
 
 void E2eAlarmsTest::tapLaunchesTheClock()
 {
-    Child clock(TestBus::childEnvironment(true));
+    ChildProcess clock(TestBus::childEnvironment(true));
     QDBusServiceWatcher watcher(QLatin1String(clockService), QDBusConnection::sessionBus(),
                                 QDBusServiceWatcher::WatchForRegistration);
     QSignalSpy registered(&watcher, &QDBusServiceWatcher::serviceRegistered);
-    QVERIFY(clock.start(QStringLiteral("clock-alarm"), {QStringLiteral("serve")}));
+    QVERIFY(clock.start(testBinary(QStringLiteral("clock-alarm")), {QStringLiteral("serve")}));
     QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(QLatin1String(clockService))
             || registered.wait(20000));
 

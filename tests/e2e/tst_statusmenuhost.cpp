@@ -1,9 +1,9 @@
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <childprocess.h>
 #include <testbus.h>
 #include <testlocale.h>
 
@@ -21,54 +21,15 @@ QString fakeItemLine(int taps)
 }
 
 // One run of statusmenu-host, read line by line.
-class Host
+class Host : public ChildProcess
 {
 public:
-    explicit Host(const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-    {
-        m_process.setProcessEnvironment(env);
-    }
-    ~Host()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    explicit Host(const QProcessEnvironment &env) : ChildProcess(env) {}
 
     bool start(const QStringList &arguments)
     {
-        m_process.start(testBinary(QStringLiteral("statusmenu-host")), arguments);
-        return m_process.waitForStarted(10000);
+        return ChildProcess::start(testBinary(QStringLiteral("statusmenu-host")), arguments);
     }
-
-    // The next line on stdout; empty when none came before the guard ran out.
-    QString nextLine()
-    {
-        QDeadlineTimer guard(20000);
-        while (!m_process.canReadLine()) {
-            if (guard.hasExpired() || !m_process.waitForReadyRead(int(guard.remainingTime())))
-                return QString();
-        }
-        return QString::fromUtf8(m_process.readLine()).chopped(1);
-    }
-
-    void send(const QByteArray &command) { m_process.write(command + '\n'); }
-    void closeInput() { m_process.closeWriteChannel(); }
-
-    bool finish(int &exitCode)
-    {
-        if (!m_process.waitForFinished(20000))
-            return false;
-        exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-        return true;
-    }
-
-    QString remainingOutput() { return QString::fromUtf8(m_process.readAllStandardOutput()); }
-    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
-
-private:
-    QProcess m_process;
 };
 
 // The error lines of the host, without Qt's own warnings about the machine.
@@ -143,10 +104,8 @@ void StatusMenuHostTest::showsTheAlarmItem()
     host.send("print");
     QCOMPARE(host.nextLine(), noAlarmsLine);
     host.send("quit");
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 0);
-    QCOMPARE(host.remainingOutput(), QString());
+    QCOMPARE(host.finish(), 0);
+    QCOMPARE(host.restOfOutput(), QString());
     QCOMPARE(hostErrors(host.errors()), QStringList());
 }
 
@@ -162,9 +121,7 @@ void StatusMenuHostTest::followsTheLocale()
     QCOMPARE(host.nextLine(), noAlarmsLine);
     // End of input ends the host.
     host.closeInput();
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 0);
+    QCOMPARE(host.finish(), 0);
 }
 
 void StatusMenuHostTest::pluginSearch_data()
@@ -197,9 +154,7 @@ void StatusMenuHostTest::pluginSearch()
     QVERIFY(host.start(arguments));
     QCOMPARE(host.nextLine(), expected);
     host.closeInput();
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 0);
+    QCOMPARE(host.finish(), 0);
 }
 
 void StatusMenuHostTest::badPlugin_data()
@@ -229,10 +184,8 @@ void StatusMenuHostTest::badPlugin()
 
     Host host(environment());
     QVERIFY(host.start({QStringLiteral("--plugin"), path, QStringLiteral("--print")}));
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 2);
-    QCOMPARE(host.remainingOutput(), QString());
+    QCOMPARE(host.finish(), 2);
+    QCOMPARE(host.restOfOutput(), QString());
     QCOMPARE(hostErrors(host.errors()), QStringList{message});
 }
 
@@ -243,10 +196,8 @@ void StatusMenuHostTest::screenshot()
     Host host(environment());
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
                         file}));
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 0);
-    QCOMPARE(host.remainingOutput(), "screenshot " + file + '\n');
+    QCOMPARE(host.finish(), 0);
+    QCOMPARE(host.restOfOutput(), "screenshot " + file + '\n');
 
     QVERIFY(QFileInfo(file).size() > 0);
     QImage image(file);
@@ -284,9 +235,7 @@ void StatusMenuHostTest::screenshotByCommand()
     host.send("screenshot " + second.toUtf8());
     QCOMPARE(host.nextLine(), "screenshot " + second);
     host.send("quit");
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 0);
+    QCOMPARE(host.finish(), 0);
     const QImage a(first);
     const QImage b(second);
     QVERIFY(!a.isNull());
@@ -299,9 +248,7 @@ void StatusMenuHostTest::unwritableScreenshot()
     Host host(environment());
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
                         file}));
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 1);
+    QCOMPARE(host.finish(), 1);
     QCOMPARE(hostErrors(host.errors()), QStringList{"statusmenu-host: cannot write screenshot " + file});
 }
 
@@ -322,9 +269,7 @@ void StatusMenuHostTest::tapClosesTheMenu()
     QCOMPARE(host.nextLine(), fakeItemLine(2));
     host.send("bogus");
     host.send("quit");
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 0);
+    QCOMPARE(host.finish(), 0);
     QCOMPARE(hostErrors(host.errors()),
              QStringList{"statusmenu-host: unknown command \"bogus\" (tap, screenshot FILE, print, show, quit)"});
 }
@@ -335,14 +280,11 @@ void StatusMenuHostTest::exitAfter()
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
                         QStringLiteral("--exit-after"), QStringLiteral("50")}));
     QCOMPARE(host.nextLine(), noAlarmsLine);
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 0);
+    QCOMPARE(host.finish(), 0);
 
     Host wrong(environment());
     QVERIFY(wrong.start({QStringLiteral("--exit-after"), QStringLiteral("soon")}));
-    QVERIFY(wrong.finish(code));
-    QCOMPARE(code, 2);
+    QCOMPARE(wrong.finish(), 2);
     QCOMPARE(hostErrors(wrong.errors()),
              QStringList{QStringLiteral("statusmenu-host: --exit-after wants a number of milliseconds")});
 }
