@@ -18,7 +18,7 @@ struct CommandRule
     CommandKind kind;
     int minArgs;
     int maxArgs;
-    bool alarmOptions; // --days --title --snooze --sound --on --off
+    bool alarmOptions; // takes the options of add and set (see optionRules)
 };
 constexpr std::array<CommandRule, 10> commandRules = {{
     {"list", CommandKind::List, 0, 0, false},
@@ -32,6 +32,61 @@ constexpr std::array<CommandRule, 10> commandRules = {{
     {"serve", CommandKind::Serve, 0, 0, false},
     {"help", CommandKind::Help, 0, 0, false},
 }};
+
+// Every option of clock-alarm, once: the parser, the checks and the help
+// text are made from this table.
+struct OptionRule
+{
+    const char *shortName; // null: none
+    const char *longName;
+    const char *valueName; // null: a switch
+    const char *description; // lines of the help text
+    bool alarmOption; // applies to add and set only
+};
+constexpr std::array<OptionRule, 8> optionRules = {{
+    {nullptr, "days", "DAYS",
+     "mon,tue,wed,thu,fri,sat,sun, or weekdays,\n"
+     "weekend, daily; once (the default of add) rings once",
+     true},
+    {nullptr, "title", "TEXT", "the alarm's title", true},
+    {nullptr, "snooze", "MINUTES", "snooze length, 1 to 255 (add: 10)", true},
+    {nullptr, "sound", "FILE", "the alarm tone (add: the default tone)", true},
+    {nullptr, "on", nullptr, "switched on (the default of add)", true},
+    {nullptr, "off", nullptr, "switched off", true},
+    {"v", "verbose", nullptr,
+     "show the debug log of the clock code (also with\n"
+     "CLOCK_ALARM_VERBOSE=1 in the environment)",
+     false},
+    {"h", "help", nullptr, "this text", false},
+}};
+
+QCommandLineOption commandLineOption(const OptionRule &rule)
+{
+    QStringList names;
+    if (rule.shortName)
+        names << QLatin1String(rule.shortName);
+    names << QLatin1String(rule.longName);
+    return QCommandLineOption(names, QString::fromUtf8(rule.description),
+                              rule.valueName ? QLatin1String(rule.valueName) : QString());
+}
+
+// "  -v, --verbose" and the description beside it, its lines one below the
+// other.
+QString helpRow(const OptionRule &rule)
+{
+    const int descriptionColumn = 28;
+    QString names = QStringLiteral("  ");
+    if (rule.shortName)
+        names += QLatin1Char('-') + QLatin1String(rule.shortName) + QStringLiteral(", ");
+    names += QStringLiteral("--") + QLatin1String(rule.longName);
+    if (rule.valueName)
+        names += QLatin1Char(' ') + QLatin1String(rule.valueName);
+    const QString indent(descriptionColumn, QLatin1Char(' '));
+    QString row = names.size() < descriptionColumn ? names.leftJustified(descriptionColumn)
+                                                   : names + QLatin1Char('\n') + indent;
+    row += QString::fromUtf8(rule.description).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent);
+    return row + QLatin1Char('\n');
+}
 
 const CommandRule *findCommand(const QString &name)
 {
@@ -183,16 +238,12 @@ bool parseCookie(const QString &text, long &cookie, QString &error)
 bool parseCommandLine(const QStringList &arguments, Command &command, QString &error)
 {
     QCommandLineParser parser;
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")}, QString());
-    const QCommandLineOption daysOption(QStringLiteral("days"), QString(), QStringLiteral("days"));
-    const QCommandLineOption titleOption(QStringLiteral("title"), QString(), QStringLiteral("title"));
-    const QCommandLineOption snoozeOption(QStringLiteral("snooze"), QString(), QStringLiteral("minutes"));
-    const QCommandLineOption soundOption(QStringLiteral("sound"), QString(), QStringLiteral("file"));
-    const QCommandLineOption onOption(QStringLiteral("on"), QString());
-    const QCommandLineOption offOption(QStringLiteral("off"), QString());
-    parser.addOptions({helpOption, verboseOption, daysOption, titleOption, snoozeOption, soundOption, onOption,
-                       offOption});
+    QStringList alarmOptionNames;
+    for (const OptionRule &rule : optionRules) {
+        parser.addOption(commandLineOption(rule));
+        if (rule.alarmOption)
+            alarmOptionNames << QLatin1String(rule.longName);
+    }
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -204,8 +255,8 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
     }
 
     Command result;
-    result.verbose = parser.isSet(verboseOption);
-    if (parser.isSet(helpOption)) {
+    result.verbose = parser.isSet(QStringLiteral("verbose"));
+    if (parser.isSet(QStringLiteral("help"))) {
         result.kind = CommandKind::Help;
         command = result;
         return true;
@@ -224,8 +275,6 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
     }
     result.kind = rule->kind;
 
-    const QStringList alarmOptionNames = {QStringLiteral("days"), QStringLiteral("title"), QStringLiteral("snooze"),
-                                          QStringLiteral("sound"), QStringLiteral("on"), QStringLiteral("off")};
     for (const QString &option : parser.optionNames()) {
         if (!rule->alarmOptions && alarmOptionNames.contains(option)) {
             error = QStringLiteral("%1 does not apply to %2").arg(dashed(option), name);
@@ -238,7 +287,7 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
             return false;
         }
     }
-    if (parser.isSet(onOption) && parser.isSet(offOption)) {
+    if (parser.isSet(QStringLiteral("on")) && parser.isSet(QStringLiteral("off"))) {
         error = QStringLiteral("--on and --off exclude each other");
         return false;
     }
@@ -288,31 +337,31 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
         break;
     }
 
-    if (parser.isSet(daysOption)) {
+    if (parser.isSet(QStringLiteral("days"))) {
         QList<int> days;
-        if (!parseDays(parser.value(daysOption), days, error))
+        if (!parseDays(parser.value(QStringLiteral("days")), days, error))
             return false;
         changes.days = days;
     }
-    if (parser.isSet(titleOption))
-        changes.title = parser.value(titleOption);
-    if (parser.isSet(snoozeOption)) {
+    if (parser.isSet(QStringLiteral("title")))
+        changes.title = parser.value(QStringLiteral("title"));
+    if (parser.isSet(QStringLiteral("snooze"))) {
         int minutes = 0;
-        if (!parseSnooze(parser.value(snoozeOption), minutes, error))
+        if (!parseSnooze(parser.value(QStringLiteral("snooze")), minutes, error))
             return false;
         changes.snooze = minutes;
     }
-    if (parser.isSet(soundOption)) {
-        const QString sound = parser.value(soundOption);
+    if (parser.isSet(QStringLiteral("sound"))) {
+        const QString sound = parser.value(QStringLiteral("sound"));
         if (sound.isEmpty()) {
             error = QStringLiteral("--sound needs a file");
             return false;
         }
         changes.sound = sound;
     }
-    if (parser.isSet(onOption))
+    if (parser.isSet(QStringLiteral("on")))
         changes.enabled = true;
-    if (parser.isSet(offOption))
+    if (parser.isSet(QStringLiteral("off")))
         changes.enabled = false;
     if (rule->kind == CommandKind::On)
         changes.enabled = true;
@@ -330,7 +379,7 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
 
 QString usage()
 {
-    return QStringLiteral(
+    QString text = QStringLiteral(
         "Usage: clock-alarm [-v] COMMAND [ARGUMENTS]\n"
         "The clock's alarms, kept by the time daemon on the session bus.\n"
         "\n"
@@ -348,17 +397,17 @@ QString usage()
         "  serve                     answers launch requests on com.tarvik.clock\n"
         "                            until interrupted\n"
         "\n"
-        "Options of add and set:\n"
-        "  --days DAYS               mon,tue,wed,thu,fri,sat,sun, or weekdays,\n"
-        "                            weekend, daily; once (the default of add) rings once\n"
-        "  --title TEXT              the alarm's title\n"
-        "  --snooze MINUTES          snooze length, 1 to 255 (add: 10)\n"
-        "  --sound FILE              the alarm tone (add: the default tone)\n"
-        "  --on, --off               switched on (the default of add) or off\n"
-        "\n"
-        "  -v, --verbose             show the debug log of the clock code (also with\n"
-        "                            CLOCK_ALARM_VERBOSE=1 in the environment)\n"
-        "  -h, --help                this text\n");
+        "Options of add and set:\n");
+    for (const OptionRule &rule : optionRules) {
+        if (rule.alarmOption)
+            text += helpRow(rule);
+    }
+    text += QLatin1Char('\n');
+    for (const OptionRule &rule : optionRules) {
+        if (!rule.alarmOption)
+            text += helpRow(rule);
+    }
+    return text;
 }
 
 } // namespace ClockApp

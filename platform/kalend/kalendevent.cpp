@@ -15,28 +15,28 @@ namespace {
 
 // Keys of the bus form. The form is a string-to-variant map so that it
 // travels as a{sv}; nested maps and lists ride inside variants.
-const char kAttributes[] = "attributes";
-const char kTicker[] = "ticker";
-const char kFlags[] = "flags";
-const char kRecurrences[] = "recurrences";
-const char kButtons[] = "buttons";
-const char kTimeoutSnooze[] = "timeout_snooze";
-const char kMaxTimeoutSnoozeCounter[] = "max_timeout_snooze_counter";
+const char attributesKey[] = "attributes";
+const char tickerKey[] = "ticker";
+const char flagsKey[] = "flags";
+const char recurrencesKey[] = "recurrences";
+const char buttonsKey[] = "buttons";
+const char timeoutSnoozeKey[] = "timeout_snooze";
+const char maxTimeoutSnoozeCounterKey[] = "max_timeout_snooze_counter";
 
-const char kHours[] = "hours";
-const char kMinutes[] = "minutes";
-const char kDaysOfWeek[] = "days_of_week";
-const char kDaysOfMonth[] = "days_of_month";
-const char kMonths[] = "months";
-const char kFillingGaps[] = "filling_gaps";
+const char hoursKey[] = "hours";
+const char minutesKey[] = "minutes";
+const char daysOfWeekKey[] = "days_of_week";
+const char daysOfMonthKey[] = "days_of_month";
+const char monthsKey[] = "months";
+const char fillingGapsKey[] = "filling_gaps";
 
-const char kSnooze[] = "snooze";
+const char snoozeKey[] = "snooze";
 
 // The last second of the year 9999: later tickers are surely mistakes, and
 // every ticker up to it survives a trip through a JSON number unchanged.
-const qint64 kLastTicker = Q_INT64_C(253402300799);
+const qint64 lastTicker = Q_INT64_C(253402300799);
 
-const quint32 kKnownFlags = Event::SingleShot | Event::KeepAlive | Event::Boot | Event::Alarm | Event::Backup
+const quint32 knownFlags = Event::SingleShot | Event::KeepAlive | Event::Boot | Event::Alarm | Event::Backup
     | Event::AlignedSnooze | Event::HideSnoozeButton1 | Event::Reminder;
 
 bool fail(QString *error, const QString &reason)
@@ -234,46 +234,46 @@ void Recurrence::setFillingGapsFlag()
 QVariantMap Recurrence::toMap() const
 {
     QVariantMap map;
-    map.insert(QLatin1String(kHours), bitsToList(m_hours, 0, 23, m_badHours));
-    map.insert(QLatin1String(kMinutes), bitsToList(m_minutes, 0, 59, m_badMinutes));
-    map.insert(QLatin1String(kDaysOfWeek), bitsToList(m_wdays, 0, 6, m_badWdays));
-    map.insert(QLatin1String(kDaysOfMonth), bitsToList(m_mdays, 1, 31, m_badMdays));
-    map.insert(QLatin1String(kMonths), bitsToList(m_months, 1, 12, m_badMonths));
-    map.insert(QLatin1String(kFillingGaps), m_fillGaps);
+    map.insert(QLatin1String(hoursKey), bitsToList(m_hours, 0, 23, m_badHours));
+    map.insert(QLatin1String(minutesKey), bitsToList(m_minutes, 0, 59, m_badMinutes));
+    map.insert(QLatin1String(daysOfWeekKey), bitsToList(m_wdays, 0, 6, m_badWdays));
+    map.insert(QLatin1String(daysOfMonthKey), bitsToList(m_mdays, 1, 31, m_badMdays));
+    map.insert(QLatin1String(monthsKey), bitsToList(m_months, 1, 12, m_badMonths));
+    map.insert(QLatin1String(fillingGapsKey), m_fillGaps);
     return map;
 }
 
 bool Recurrence::fromMap(const QVariantMap &map, Recurrence &out, QString *error)
 {
     static const QStringList required = {
-        QLatin1String(kHours), QLatin1String(kMinutes), QLatin1String(kDaysOfWeek),
-        QLatin1String(kDaysOfMonth), QLatin1String(kMonths), QLatin1String(kFillingGaps)};
+        QLatin1String(hoursKey), QLatin1String(minutesKey), QLatin1String(daysOfWeekKey),
+        QLatin1String(daysOfMonthKey), QLatin1String(monthsKey), QLatin1String(fillingGapsKey)};
     if (!checkKeys(map, required, {}, QStringLiteral("recurrence"), error))
         return false;
 
     Recurrence r;
     quint64 bits = 0;
-    if (!listToBits(map, kHours, 0, 23, &bits, error))
+    if (!listToBits(map, hoursKey, 0, 23, &bits, error))
         return false;
     r.m_hours = quint32(bits);
-    if (!listToBits(map, kMinutes, 0, 59, &r.m_minutes, error))
+    if (!listToBits(map, minutesKey, 0, 59, &r.m_minutes, error))
         return false;
-    if (!listToBits(map, kDaysOfWeek, 0, 7, &bits, error))
+    if (!listToBits(map, daysOfWeekKey, 0, 7, &bits, error))
         return false;
     if (bits & (1u << 7))
         bits = (bits & 0x7f) | 1u;
     r.m_wdays = quint32(bits);
-    if (!listToBits(map, kDaysOfMonth, 1, 31, &bits, error))
+    if (!listToBits(map, daysOfMonthKey, 1, 31, &bits, error))
         return false;
     r.m_mdays = quint32(bits);
-    if (!listToBits(map, kMonths, 1, 12, &bits, error))
+    if (!listToBits(map, monthsKey, 1, 12, &bits, error))
         return false;
     r.m_months = quint32(bits);
 
-    const QVariant fill = map.value(QLatin1String(kFillingGaps));
+    const QVariant fill = map.value(QLatin1String(fillingGapsKey));
     if (fill.userType() != QMetaType::Bool)
         return fail(error, QStringLiteral("recurrence \"%1\" must be a boolean, not %2")
-                               .arg(QLatin1String(kFillingGaps), typeName(fill)));
+                               .arg(QLatin1String(fillingGapsKey), typeName(fill)));
     r.m_fillGaps = fill.toBool();
     out = r;
     return true;
@@ -297,16 +297,16 @@ void Button::setSnooze(int seconds)
 QVariantMap Button::toMap() const
 {
     QVariantMap map;
-    map.insert(QLatin1String(kSnooze), m_snooze);
+    map.insert(QLatin1String(snoozeKey), m_snooze);
     return map;
 }
 
 bool Button::fromMap(const QVariantMap &map, Button &out, QString *error)
 {
-    if (!checkKeys(map, {QLatin1String(kSnooze)}, {}, QStringLiteral("button"), error))
+    if (!checkKeys(map, {QLatin1String(snoozeKey)}, {}, QStringLiteral("button"), error))
         return false;
     qint64 snooze = 0;
-    if (!readIntegerIn(map, kSnooze, 0, INT_MAX, &snooze, error, QStringLiteral("button")))
+    if (!readIntegerIn(map, snoozeKey, 0, INT_MAX, &snooze, error, QStringLiteral("button")))
         return false;
     out.m_snooze = int(snooze);
     return true;
@@ -381,14 +381,14 @@ QVariant Event::dbus_output(const char *caller) const
         buttons.append(b.toMap());
 
     QVariantMap form;
-    form.insert(QLatin1String(kAttributes), attributes);
+    form.insert(QLatin1String(attributesKey), attributes);
     if (m_hasTicker)
-        form.insert(QLatin1String(kTicker), qlonglong(m_ticker));
-    form.insert(QLatin1String(kFlags), uint(m_flags));
-    form.insert(QLatin1String(kRecurrences), recurrences);
-    form.insert(QLatin1String(kButtons), buttons);
-    form.insert(QLatin1String(kTimeoutSnooze), m_timeoutSnooze);
-    form.insert(QLatin1String(kMaxTimeoutSnoozeCounter), m_maxTimeoutSnoozeCounter);
+        form.insert(QLatin1String(tickerKey), qlonglong(m_ticker));
+    form.insert(QLatin1String(flagsKey), uint(m_flags));
+    form.insert(QLatin1String(recurrencesKey), recurrences);
+    form.insert(QLatin1String(buttonsKey), buttons);
+    form.insert(QLatin1String(timeoutSnoozeKey), m_timeoutSnooze);
+    form.insert(QLatin1String(maxTimeoutSnoozeCounterKey), m_maxTimeoutSnoozeCounter);
     return QVariant(form);
 }
 
@@ -399,16 +399,16 @@ bool Event::fromDBus(const QVariant &busForm, Event &out, QString *error)
         return fail(error, QStringLiteral("an event must be a map of names to values, not %1").arg(typeName(busForm)));
 
     static const QStringList required = {
-        QLatin1String(kAttributes), QLatin1String(kFlags), QLatin1String(kRecurrences),
-        QLatin1String(kButtons), QLatin1String(kTimeoutSnooze), QLatin1String(kMaxTimeoutSnoozeCounter)};
-    if (!checkKeys(form, required, {QLatin1String(kTicker)}, QStringLiteral("event"), error))
+        QLatin1String(attributesKey), QLatin1String(flagsKey), QLatin1String(recurrencesKey),
+        QLatin1String(buttonsKey), QLatin1String(timeoutSnoozeKey), QLatin1String(maxTimeoutSnoozeCounterKey)};
+    if (!checkKeys(form, required, {QLatin1String(tickerKey)}, QStringLiteral("event"), error))
         return false;
 
     Event e;
     const QString where = QStringLiteral("event");
 
     QVariantMap attributes;
-    const QVariant attributesValue = form.value(QLatin1String(kAttributes));
+    const QVariant attributesValue = form.value(QLatin1String(attributesKey));
     if (!unwrapMap(attributesValue, &attributes))
         return fail(error, QStringLiteral("event \"attributes\" must be a map of names to texts, not %1")
                                .arg(typeName(attributesValue)));
@@ -422,21 +422,21 @@ bool Event::fromDBus(const QVariant &busForm, Event &out, QString *error)
     }
 
     qint64 value = 0;
-    if (form.contains(QLatin1String(kTicker))) {
-        if (!readIntegerIn(form, kTicker, 0, kLastTicker, &value, error, where))
+    if (form.contains(QLatin1String(tickerKey))) {
+        if (!readIntegerIn(form, tickerKey, 0, lastTicker, &value, error, where))
             return false;
         e.m_hasTicker = true;
         e.m_ticker = long(value);
     }
 
-    if (!readIntegerIn(form, kFlags, 0, UINT_MAX, &value, error, where))
+    if (!readIntegerIn(form, flagsKey, 0, UINT_MAX, &value, error, where))
         return false;
-    if (quint32(value) & ~kKnownFlags)
+    if (quint32(value) & ~knownFlags)
         return fail(error, QStringLiteral("event \"flags\" 0x%1 has unknown bits").arg(value, 0, 16));
     e.m_flags = quint32(value);
 
     QVariantList list;
-    const QVariant recurrencesValue = form.value(QLatin1String(kRecurrences));
+    const QVariant recurrencesValue = form.value(QLatin1String(recurrencesKey));
     if (!unwrapList(recurrencesValue, &list))
         return fail(error, QStringLiteral("event \"recurrences\" must be a list, not %1").arg(typeName(recurrencesValue)));
     for (const QVariant &item : qAsConst(list)) {
@@ -449,7 +449,7 @@ bool Event::fromDBus(const QVariant &busForm, Event &out, QString *error)
         e.m_recurrences.push_back(r);
     }
 
-    const QVariant buttonsValue = form.value(QLatin1String(kButtons));
+    const QVariant buttonsValue = form.value(QLatin1String(buttonsKey));
     if (!unwrapList(buttonsValue, &list))
         return fail(error, QStringLiteral("event \"buttons\" must be a list, not %1").arg(typeName(buttonsValue)));
     for (const QVariant &item : qAsConst(list)) {
@@ -462,10 +462,10 @@ bool Event::fromDBus(const QVariant &busForm, Event &out, QString *error)
         e.m_buttons.push_back(b);
     }
 
-    if (!readIntegerIn(form, kTimeoutSnooze, 0, INT_MAX, &value, error, where))
+    if (!readIntegerIn(form, timeoutSnoozeKey, 0, INT_MAX, &value, error, where))
         return false;
     e.m_timeoutSnooze = int(value);
-    if (!readIntegerIn(form, kMaxTimeoutSnoozeCounter, 0, INT_MAX, &value, error, where))
+    if (!readIntegerIn(form, maxTimeoutSnoozeCounterKey, 0, INT_MAX, &value, error, where))
         return false;
     e.m_maxTimeoutSnoozeCounter = int(value);
 
