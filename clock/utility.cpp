@@ -1,4 +1,5 @@
 #include "utility.h"
+#include "clocklogging.h"
 #include "ztalarmevent.h"
 
 #include <contextproperty.h>
@@ -9,8 +10,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
-
-#include "clocklogging.h"
 #include <QSettings>
 #include <QStringList>
 

@@ -3,6 +3,8 @@
 #include "daynames.h"
 #include "ztalarmevent.h"
 
+#include <kalendtime.h>
+
 #include <QStringList>
 
 namespace ClockApp {
@@ -50,7 +52,7 @@ QString formatAlarmTime(const QTime &time)
 
 time_t triggerSeconds(const Clock::ZtAlarmEvent &alarm)
 {
-    return time_t(alarm.getTriggerContextPropetyValue() / 1000000000ULL);
+    return time_t(alarm.getTriggerContextPropetyValue() / Dravo::Kalend::nanosecondsPerSecond);
 }
 
 QString formatAlarmLine(const Clock::ZtAlarmEvent &alarm, const QString &timeLeft)

@@ -3,6 +3,8 @@
 #include "schedule.h"
 #include "eventstore.h"
 
+#include <kalendtime.h>
+
 #include <QDateTime>
 
 #include <climits>
@@ -66,7 +68,7 @@ bool hasTrigger(qint64 due)
 
 QVariant triggerValue(qint64 due)
 {
-    return QVariant::fromValue<quint64>(quint64(due) * 1000000000ULL);
+    return QVariant::fromValue<quint64>(quint64(due) * Dravo::Kalend::nanosecondsPerSecond);
 }
 
 } // namespace

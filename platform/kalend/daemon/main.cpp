@@ -6,23 +6,20 @@
 #include "kalendinterface.h"
 #include "kalendservice.h"
 
+#include <busname.h>
 #include <contextprovider.h>
+#include <terminationsignals.h>
 #include <zttime.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include <csignal>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::Interface;
@@ -52,31 +49,6 @@ bool readCap(const QCommandLineParser &parser, const QCommandLineOption &option,
     return true;
 }
 
-int quitPipe[2] = {-1, -1};
-
-void onQuitSignal(int)
-{
-    const char byte = 0;
-    const ssize_t ignored = write(quitPipe[1], &byte, 1);
-    (void)ignored;
-}
-
-// SIGTERM and SIGINT end the event loop, so that the store is closed
-// properly (its log folded into the database file) rather than cut off.
-void quitOnSignals(QCoreApplication *app)
-{
-    if (pipe2(quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, app);
-    QObject::connect(notifier, &QSocketNotifier::activated, app, &QCoreApplication::quit);
-    struct sigaction action = {};
-    action.sa_handler = onQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
-
 // Where the events are kept unless --state or --memory says otherwise.
 QString defaultStore()
 {
@@ -94,7 +66,9 @@ int main(int argc, char **argv)
     // A write past the file-size limit must fail with EFBIG and be refused
     // like any other failed write, not end the daemon.
     std::signal(SIGXFSZ, SIG_IGN);
-    quitOnSignals(&app);
+    // SIGTERM and SIGINT end the event loop, so that the store is closed
+    // properly (its log folded into the database file) rather than cut off.
+    PlatformSupport::quitOnTerminationSignals();
 
     const QString defaultPath = defaultStore();
     QCommandLineParser parser;
@@ -190,12 +164,15 @@ int main(int argc, char **argv)
     // The name first, and in one request that is not queued: a second
     // daemon fails here, before it publishes anything, and a client that
     // sees "Alarm.Trigger" appear finds the daemon to read the events from.
-    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned = bus.interface()->registerService(
-        serviceName, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
-    if (!owned.isValid())
-        return failWith(QStringLiteral("cannot take the bus name %1: %2").arg(serviceName, owned.error().message()));
-    if (owned.value() != QDBusConnectionInterface::ServiceRegistered)
+    QString busError;
+    switch (PlatformSupport::ownBusName(bus, serviceName, &busError)) {
+    case PlatformSupport::BusNameResult::Owned:
+        break;
+    case PlatformSupport::BusNameResult::Taken:
         return failWith(QStringLiteral("the bus name %1 is already taken; is another kalendd running?").arg(serviceName));
+    case PlatformSupport::BusNameResult::Failed:
+        return failWith(QStringLiteral("cannot take the bus name %1: %2").arg(serviceName, busError));
+    }
 
     ContextProvider trigger(QStringLiteral("Alarm.Trigger"), bus);
     if (!trigger.isRegistered())

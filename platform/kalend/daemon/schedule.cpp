@@ -18,7 +18,7 @@ namespace Kalend {
 namespace {
 
 // Far enough for 29 February on a given weekday, which can take 40 years.
-constexpr int kHorizonYears = 41;
+constexpr int horizonYears = 41;
 
 // ICU settles its default zone once per process; the host's zone is taken
 // afresh when TZ changes or the daemon is told the zone changed, so that
@@ -124,7 +124,7 @@ qint64 Schedule::nextOccurrence(const Recurrence &pattern, qint64 after)
     struct tm now = {};
     localtime_r(&afterT, &now);
     const QDate start(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
-    const QDate last = start.addYears(kHorizonYears);
+    const QDate last = start.addYears(horizonYears);
 
     for (QDate day = start; day.isValid() && day <= last;) {
         if (!(pattern.months() & (1u << day.month()))) {
