@@ -326,9 +326,7 @@ void StatusMenuHostTest::withoutDisplay()
     Host host(env);
     QVERIFY(host.start(arguments));
     QCOMPARE(host.nextLine(), firstLine);
-    int code = -1;
-    QVERIFY(host.finish(code));
-    QCOMPARE(code, 0);
+    QCOMPARE(host.finish(), 0);
     QCOMPARE(hostErrors(host.errors()), errors);
 }
 
