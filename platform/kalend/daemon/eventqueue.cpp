@@ -18,14 +18,14 @@ namespace {
 // How long changes are gathered before their trigger map is published: a
 // burst of changes is published once, and a client waiting for its own
 // change hardly notices.
-constexpr int kPublishDelayMs = 5;
+constexpr int publishDelayMs = 5;
 // A large map takes long to publish (the whole map goes out each time), so
 // the wait also grows to this many times the processor time the last
 // publication took: publishing then takes at most a tenth of the daemon's
 // time, whatever the number of events. Processor time, not wall time, so
 // that a loaded machine does not stretch the wait; and never beyond the cap.
-constexpr int kPublishDelayPerCost = 9;
-constexpr int kPublishDelayCapMs = 200;
+constexpr int publishDelayPerCost = 9;
+constexpr int publishDelayCapMs = 200;
 
 qint64 threadCpuMicroseconds()
 {
@@ -475,8 +475,8 @@ void EventQueue::changed()
     // Started by the first change of a burst and not pushed back by the
     // others, so that the publication is never later than the delay.
     if (!m_publishTimer.isActive())
-        m_publishTimer.start(int(qBound<qint64>(kPublishDelayMs, kPublishDelayPerCost * m_publishCostUs / 1000,
-                                                kPublishDelayCapMs)));
+        m_publishTimer.start(int(qBound<qint64>(publishDelayMs, publishDelayPerCost * m_publishCostUs / 1000,
+                                                publishDelayCapMs)));
 }
 
 void EventQueue::publish()

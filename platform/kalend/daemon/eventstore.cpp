@@ -24,11 +24,11 @@ namespace Kalend {
 namespace {
 
 // Marks the file as ours in the database header ("kald").
-const int kApplicationId = 0x6b616c64;
-const int kSchemaVersion = 1;
-const char kImportSuffix[] = ".db";
+const int storeApplicationId = 0x6b616c64;
+const int schemaVersion = 1;
+const char importSuffix[] = ".db";
 
-const char kSchema[] =
+const char schemaStatements[] =
     "CREATE TABLE IF NOT EXISTS events ("
     " cookie INTEGER PRIMARY KEY,"
     " state TEXT NOT NULL,"
@@ -37,7 +37,7 @@ const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "PRAGMA application_id = 1801546852;"
     "PRAGMA user_version = 1;";
-static_assert(kApplicationId == 1801546852, "the schema names the same application id");
+static_assert(storeApplicationId == 1801546852, "the schema names the same application id");
 
 bool hasSqliteHeader(const QString &path)
 {
@@ -97,7 +97,7 @@ std::unique_ptr<EventStore> EventStore::open(const QString &path, EventMap *even
         *error = notRegular;
         return nullptr;
     }
-    const QString imported = path + QLatin1String(kImportSuffix);
+    const QString imported = path + QLatin1String(importSuffix);
     if (!QFileInfo::exists(path)) {
         // A JSON file imported earlier and then moved away: its events live on
         // in the database beside it.
@@ -334,9 +334,9 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
         m_hasSchema = false;
         return true;
     }
-    if (applicationId != kApplicationId)
+    if (applicationId != storeApplicationId)
         return refuse(QStringLiteral("a database of another application"));
-    if (version != kSchemaVersion)
+    if (version != schemaVersion)
         return refuse(QStringLiteral("a database of an unknown version (%1)").arg(version));
 
     // The whole file is checked once at start, so that damage shows now and
@@ -426,7 +426,7 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
     if (rc != SQLITE_OK)
         return rc;
     if (!m_hasSchema)
-        rc = exec(kSchema);
+        rc = exec(schemaStatements);
     if (rc == SQLITE_OK)
         rc = prepare(&m_put, "INSERT OR REPLACE INTO events (cookie, state, ticker_rung, event) VALUES (?, ?, ?, ?)");
     if (rc == SQLITE_OK)

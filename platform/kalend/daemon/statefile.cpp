@@ -20,7 +20,7 @@ namespace Kalend {
 
 namespace {
 
-const int kFormat = 1;
+const int stateFormat = 1;
 
 // JSON has only one kind of number; the bus form wants integers where it
 // has them, so whole numbers are turned back into integers.
@@ -121,8 +121,8 @@ bool StateFile::load(EventMap *events, quint32 *nextCookie, QString *error) cons
     }
     const QJsonObject root = doc.object();
     qint64 number = 0;
-    if (!wholeNumber(root.value(QLatin1String("format")), kFormat, kFormat, &number)) {
-        *error = QStringLiteral("\"format\" is not %1").arg(kFormat);
+    if (!wholeNumber(root.value(QLatin1String("format")), stateFormat, stateFormat, &number)) {
+        *error = QStringLiteral("\"format\" is not %1").arg(stateFormat);
         return false;
     }
     if (!wholeNumber(root.value(QLatin1String("next_cookie")), 1, qint64(MaxCookie) + 1, &number)) {
@@ -187,7 +187,7 @@ bool StateFile::save(const EventMap &events, quint32 nextCookie, QString *error)
         list.append(entry);
     }
     QJsonObject root;
-    root.insert(QLatin1String("format"), kFormat);
+    root.insert(QLatin1String("format"), stateFormat);
     root.insert(QLatin1String("next_cookie"), qint64(nextCookie));
     root.insert(QLatin1String("events"), list);
 
