@@ -16,14 +16,21 @@ REQUIRED_PACKAGES=(
 
 say() { printf '%s\n' "$*"; }
 
+# The fuzz targets need clang with its libFuzzer runtime; only
+# scripts/fuzz.sh asks for them.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 # Installs what is missing when we are root; otherwise names it and stops.
+# Without arguments: REQUIRED_PACKAGES.
 ensure_packages() {
+    local wanted=("$@")
+    [ "${#wanted[@]}" -gt 0 ] || wanted=("${REQUIRED_PACKAGES[@]}")
     if ! command -v dpkg >/dev/null 2>&1; then
-        say "This needs a Debian 12 machine (dpkg not found). Packages: ${REQUIRED_PACKAGES[*]}" >&2
+        say "This needs a Debian 12 machine (dpkg not found). Packages: ${wanted[*]}" >&2
         exit 1
     fi
     local missing=() package
-    for package in "${REQUIRED_PACKAGES[@]}"; do
+    for package in "${wanted[@]}"; do
         # A removed package whose configuration is left still answers dpkg -s.
         dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$package")
     done
