@@ -47,6 +47,15 @@ public:
     static QVariantMap alarmTriggerMap();
 
     static bool containsTriggerTime(long cookie, unsigned long long &triggerTime);
+    // As containsTriggerTime, but true only for an entry that is a trigger as
+    // the daemon publishes it (see triggerFromValue); anything else in the
+    // map counts as no published trigger.
+    static bool publishedTriggerTime(long cookie, unsigned long long &triggerTime);
+    // One value of the trigger map: a positive integer of an integral type,
+    // nanoseconds after the epoch. Text, truth values, floating point,
+    // containers, 0 and negative numbers are refused and leave triggerTime
+    // untouched.
+    static bool triggerFromValue(const QVariant &value, unsigned long long &triggerTime);
     static bool getAlarmTriggerTimeSecs(long cookie, long &seconds);
     static bool isAlarmTimeBroken(long cookie, const QTime &alarmTime);
     static void checkAndUpdateAlarm(ZtAlarmEvent &alarm);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <QVariantMap>
 
 namespace Dravo {
 namespace Kalend {
@@ -56,6 +57,10 @@ public:
 
     // Fills the record from the daemon's event with that cookie.
     void fromDravoKalendEvent(const long &cookie);
+    // The part of fromDravoKalendEvent after the daemon's answer: fills the
+    // record from an attribute map as "query_attributes" gives it, whatever
+    // its keys and value types.
+    void fromAttributes(const QVariantMap &attributes);
     // Writes the record into an empty event; moves a recurring alarm's
     // trigger to its next occurrence.
     void toDravoKalendEvent(Dravo::Kalend::Event &event);

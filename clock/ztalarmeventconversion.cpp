@@ -93,15 +93,24 @@ void ZtAlarmEvent::fromDravoKalendEvent(const long &cookie)
 
     const QVariantMap attributes = reply.value();
     qCDebug(lcClock) << "Attributes : " << attributes;
+    fromAttributes(attributes);
 
+    qCDebug(lcClock) << "ZtAlarmEvent::fromDravoKalendEvent exited";
+}
+
+void ZtAlarmEvent::fromAttributes(const QVariantMap &attributes)
+{
+    const long cookie = m_cookie;
     setApplicationID(attributes.value(applicationKey).toString());
     // Stored as the daemon has it: an empty title stays empty here.
     m_title = attributes.value(titleKey).toString();
 
     // A published trigger means the daemon has the alarm armed; otherwise fall
     // back to the stored trigger so the alarm still sorts by a real instant.
+    // An entry that is no trigger (another type, a wrapped number) counts as
+    // none: taken as it came it would put the alarm first, at a wrong time.
     unsigned long long triggerValue = 0;
-    if (Utility::containsTriggerTime(cookie, triggerValue)) {
+    if (Utility::publishedTriggerTime(cookie, triggerValue)) {
         m_triggerContextValue = triggerValue;
         m_enabled = true;
     } else {
@@ -130,8 +139,6 @@ void ZtAlarmEvent::fromDravoKalendEvent(const long &cookie)
             m_recurrence.append(day.digitValue());
         }
     }
-
-    qCDebug(lcClock) << "ZtAlarmEvent::fromDravoKalendEvent exited";
 }
 
 void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)

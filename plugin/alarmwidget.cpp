@@ -1,9 +1,11 @@
 #include "alarmwidget.h"
 
 #include "alarmplugin.h"
+#include "kalendinterface.h"
 #include "utility.h"
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QDebug>
 #include <QTimer>
 
@@ -34,7 +36,9 @@ AlarmWidget::AlarmWidget(VBasicListItem::ItemStyle style, AlarmPlugin *plugin, Q
       timeNotifier(),
       hasEnabledAlarm(false),
       dayTimer(nullptr),
-      dayTimerArmed(false)
+      dayTimerArmed(false),
+      daemonWatcher(nullptr),
+      lastQueryFailed(false)
 {
     locale->connectSettings();
     connect(locale, SIGNAL(settingsChanged()), this, SLOT(onSettingsChanged()));
@@ -56,6 +60,15 @@ AlarmWidget::AlarmWidget(VBasicListItem::ItemStyle style, AlarmPlugin *plugin, Q
     // hour of showing the time form too soon.
     dayTimer->setTimerType(Qt::PreciseTimer);
     connect(dayTimer, SIGNAL(timeout()), this, SLOT(timerCB()));
+
+    // A daemon that starts or restarts may publish "Alarm.Trigger" before it
+    // answers on its name; a refresh in between finds nothing. Watched from
+    // the start, so that the bus tells of the name after any failed query,
+    // and no timer has to ask again.
+    daemonWatcher = new QDBusServiceWatcher(QLatin1String(Dravo::Kalend::Interface::serviceName()),
+                                            QDBusConnection::sessionBus(),
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+    connect(daemonWatcher, SIGNAL(serviceRegistered(QString)), this, SLOT(onDaemonRegistered()));
 
     onAlarmSettingsChanged();
 
@@ -103,7 +116,9 @@ void AlarmWidget::onAlarmSettingsChanged()
     disarmDayTimer();
 
     QList<Clock::ZtAlarmEvent> alarms;
-    alarmStore.queryAndSortAlarmCookies(alarms);
+    // A failed query leaves the list empty: the no-alarm state, until the
+    // daemon is back (onDaemonRegistered) or publishes again.
+    lastQueryFailed = alarmStore.queryAndSortAlarmCookies(alarms);
 
     // A record without a time of day was not read (the alarm went between
     // the query and its attributes): it would show a time nobody set.
@@ -124,6 +139,12 @@ void AlarmWidget::onAlarmSettingsChanged()
     }
 
     onSettingsChanged();
+}
+
+void AlarmWidget::onDaemonRegistered()
+{
+    if (lastQueryFailed)
+        onAlarmSettingsChanged();
 }
 
 void AlarmWidget::findAlarmText()

@@ -10,6 +10,7 @@
 #include "ztalarmevent.h"
 
 class AlarmPlugin;
+class QDBusServiceWatcher;
 class QTimer;
 class VLocale;
 
@@ -28,6 +29,9 @@ private slots:
     void onSettingsChanged();
     // "Alarm.Trigger" changed: reads the alarms again.
     void onAlarmSettingsChanged();
+    // The time daemon took its name on the bus: reads the alarms again if
+    // the last refresh could not reach it.
+    void onDaemonRegistered();
     // The wall clock or the time zone changed: decides the form again.
     void onTimeSettingsChanged();
     // Chooses between time and date form for nextAlarm.
@@ -50,6 +54,8 @@ private:
     bool hasEnabledAlarm;
     QTimer *dayTimer;
     bool dayTimerArmed;
+    QDBusServiceWatcher *daemonWatcher;
+    bool lastQueryFailed;
 
     void disarmDayTimer();
 };

@@ -189,6 +189,13 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
     // and the record holds defaults that must not replace the stored alarm.
     if (!alarm.getTrigger().isValid())
         return fail(QStringLiteral("could not read alarm %1 from the time daemon").arg(cookie));
+    // An event that another client stored without "alarmtime" and "trigger"
+    // reads as midnight on 1 January 1970; stored back it would move the
+    // alarm to 00:00 with every unset field at zero.
+    if (!alarm.getAlarmTime().isValid() || alarm.getTrigger().toSecsSinceEpoch() <= 0)
+        return fail(QStringLiteral("alarm %1 has no time of its own (no \"alarmtime\" and \"trigger\"): not "
+                                   "changed; remove it and add it again")
+                        .arg(cookie));
     applyChanges(alarm, changes);
 
     const long newCookie = m_store.update(alarm, cookie);

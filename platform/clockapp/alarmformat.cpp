@@ -11,14 +11,30 @@ namespace ClockApp {
 
 namespace {
 
-// One alarm stays on one line whatever its title holds.
-QString singleLine(QString text)
+// The marks that reorder the text around them: left in a title they would
+// turn the rest of the line, and the columns after it, around on a terminal.
+bool isBidiControl(QChar c)
 {
-    for (QChar &c : text) {
+    const ushort u = c.unicode();
+    return u == 0x061c || u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e)
+        || (u >= 0x2066 && u <= 0x2069);
+}
+
+// One alarm stays on one line whatever its title holds, and reads in the
+// order it is written: direction controls show as \uXXXX.
+QString singleLine(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
+            out.append(QLatin1Char(' '));
+        else if (isBidiControl(c))
+            out.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        else
+            out.append(c);
     }
-    return text;
+    return out;
 }
 
 } // namespace

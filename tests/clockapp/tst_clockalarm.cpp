@@ -11,6 +11,9 @@
 #include <sys/types.h>
 
 #include "fakeclock.h"
+#include "kalendcalls.h"
+#include "kalendevent.h"
+#include "kalendinterface.h"
 #include "testbus.h"
 #include "utility.h"
 #include "vapplicationifproxy.h"
@@ -51,6 +54,8 @@ private slots:
     void soundPathIsStoredWhole();
     void badInputsChangeNothing_data();
     void badInputsChangeNothing();
+    void recordWithoutItsTimeIsRefused_data();
+    void recordWithoutItsTimeIsRefused();
     void removeDeletes();
     void tone();
     void help();
@@ -242,6 +247,53 @@ void ClockAlarmTest::badInputsChangeNothing()
              qPrintable(run.err));
 
     QCOMPARE(listLines(), before);
+}
+
+void ClockAlarmTest::recordWithoutItsTimeIsRefused_data()
+{
+    QTest::addColumn<QStringList>("commandAndArgs");
+
+    QTest::addRow("set title") << QStringList{"set", "--title", "X"};
+    QTest::addRow("set snooze") << QStringList{"set", "--snooze", "5"};
+    QTest::addRow("set days") << QStringList{"set", "--days", "mon"};
+    QTest::addRow("off") << QStringList{"off"};
+    QTest::addRow("on") << QStringList{"on"};
+}
+
+// Another client's event of the clock, stored without "alarmtime" and
+// "trigger": a change through clock-alarm would read its time as 1970 and
+// store it back at 00:00 with snooze 0.
+void ClockAlarmTest::recordWithoutItsTimeIsRefused()
+{
+    QFETCH(QStringList, commandAndArgs);
+
+    Dravo::Kalend::Interface daemon(nullptr);
+    Dravo::Kalend::Event foreign;
+    foreign.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
+    foreign.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Foreign"));
+    foreign.setTicker(long(QDateTime::currentSecsSinceEpoch() + 3600));
+    foreign.setAlarmFlag();
+    const QDBusReply<uint> added = Clock::add_event_async(daemon, foreign);
+    QVERIFY2(added.isValid(), qPrintable(added.error().message()));
+    const uint cookie = added.value();
+    const QDBusReply<QVariantMap> before = Clock::query_attributes_async(daemon, cookie);
+    QVERIFY(before.isValid());
+
+    QStringList args = commandAndArgs;
+    args.insert(1, QString::number(cookie));
+    const Run run = runClockAlarm(args);
+
+    const QDBusReply<QVariantMap> after = Clock::query_attributes_async(daemon, cookie);
+    const QDBusReply<bool> removed = Clock::cancel_async(daemon, cookie);
+    QVERIFY(removed.isValid());
+
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("clock-alarm: alarm %1 has no time of its own (no \"alarmtime\" and "
+                                     "\"trigger\"): not changed; remove it and add it again\n")
+                          .arg(cookie));
+    QVERIFY2(after.isValid(), "the event is gone");
+    QCOMPARE(after.value(), before.value());
 }
 
 void ClockAlarmTest::removeDeletes()

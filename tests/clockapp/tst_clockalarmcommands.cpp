@@ -350,6 +350,15 @@ void ClockAlarmCommandsTest::alarmLines_data()
                                       << "4  06:00  off  once  \"a b c\"";
     QTest::addRow("title with placeholders") << 5L << QTime(6, 0) << false << QList<int>{} << "%1 %2" << ""
                                              << "5  06:00  off  once  \"%1 %2\"";
+    QTest::addRow("right-to-left override") << 8L << QTime(6, 0) << false << QList<int>{}
+                                            << QString::fromUtf8("abc\u202Efed") << ""
+                                            << "8  06:00  off  once  \"abc\\u202efed\"";
+    QTest::addRow("isolates and marks") << 9L << QTime(6, 0) << false << QList<int>{}
+                                        << QString::fromUtf8("\u2067x\u2069\u200F\u061C") << ""
+                                        << "9  06:00  off  once  \"\\u2067x\\u2069\\u200f\\u061c\"";
+    QTest::addRow("other scripts kept") << 10L << QTime(6, 0) << false << QList<int>{}
+                                        << QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd caf\u00e9") << ""
+                                        << QString::fromUtf8("10  06:00  off  once  \"\u05e9\u05dc\u05d5\u05dd caf\u00e9\"");
     QTest::addRow("unreadable time") << 6L << QTime() << false << QList<int>{} << "x" << ""
                                      << "6  --:--  off  once  \"x\"";
 }

@@ -169,3 +169,15 @@ void FakeKalendService::publishTriggers(const QVariantMap &triggers)
     QMetaObject::invokeMethod(
         m_daemon, [this, triggers] { m_provider->setValue(triggers); }, Qt::BlockingQueuedConnection);
 }
+
+bool FakeKalendService::releaseName()
+{
+    return QDBusConnection(m_connectionName)
+        .unregisterService(QString::fromLatin1(Dravo::Kalend::Interface::serviceName()));
+}
+
+bool FakeKalendService::takeName()
+{
+    return QDBusConnection(m_connectionName)
+        .registerService(QString::fromLatin1(Dravo::Kalend::Interface::serviceName()));
+}

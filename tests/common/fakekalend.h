@@ -73,6 +73,10 @@ public:
 
     // Publishes the trigger map as the real daemon would.
     void publishTriggers(const QVariantMap &triggers);
+    // Gives up or takes again the daemon's name, the publisher staying on:
+    // a daemon that publishes before it answers.
+    bool releaseName();
+    bool takeName();
 
 private:
     QThread m_thread;

@@ -96,6 +96,8 @@ private slots:
     void timeChange_data();
     void timeChange();
     void timeChangeWithoutAlarmArmsNothing();
+    void daemonBackAfterFailedQuery_data();
+    void daemonBackAfterFailedQuery();
 
 private:
     bool waitUntilDelivered(const QVariantMap &map);
@@ -631,6 +633,50 @@ void AlarmRefreshTest::timeChangeWithoutAlarmArmsNothing()
     QVERIFY(!fresh->dayTimer->isActive());
     QCOMPARE(fresh->subtitle(), noAlarms);
     checkTimers(*fresh);
+}
+
+void AlarmRefreshTest::daemonBackAfterFailedQuery_data()
+{
+    QTest::addColumn<bool>("widgetFirst");
+    QTest::addRow("name lost while the item runs") << true;
+    QTest::addRow("item made while the name is away") << false;
+}
+
+// The daemon publishes "Alarm.Trigger" before it answers on its name (a
+// start or restart): the refresh that the publication brings fails. The item
+// shows no alarms only until the name is back, with no timer of its own.
+void AlarmRefreshTest::daemonBackAfterFailedQuery()
+{
+    QFETCH(bool, widgetFirst);
+
+    QVERIFY(setAlarm(morningCookie, QTime(9, 15), nanosAfterBase(4500)));
+    std::unique_ptr<AlarmWidget> widget;
+    if (widgetFirst) {
+        widget = makeWidget();
+        QVERIFY(widget);
+        QCOMPARE(widget->subtitle(), "Next alarm 9:15" + nnbsp + "AM");
+    }
+
+    QVERIFY(m_service.releaseName());
+    if (!widgetFirst) {
+        widget = makeWidget();
+        QVERIFY(widget);
+    }
+    QVERIFY(publish({{QString::number(morningCookie), nanosAfterBase(4500)}}));
+    QCOMPARE(widget->subtitle(), noAlarms);
+    QCOMPARE(widget->imageWidget()->image(), muteIcon);
+    checkTimers(*widget);
+
+    m_service.daemon().clearCalls();
+    QVERIFY(m_service.takeName());
+    QTRY_COMPARE_WITH_TIMEOUT(widget->subtitle(), "Next alarm 9:15" + nnbsp + "AM", 10000);
+    QCOMPARE(widget->imageWidget()->image(), alarmIcon);
+    checkTimers(*widget);
+    // One refresh: one listing call and one attribute call.
+    const QList<FakeKalend::Call> calls = m_service.daemon().calls();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.at(0).method, QStringLiteral("query"));
+    QCOMPARE(calls.at(1).method, QStringLiteral("query_attributes"));
 }
 
 QTEST_MAIN(AlarmRefreshTest)

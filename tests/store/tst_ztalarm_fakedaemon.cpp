@@ -75,6 +75,8 @@ private slots:
 
     void enabledRule_data();
     void enabledRule();
+    void malformedTrigger_data();
+    void malformedTrigger();
     void fields_data();
     void fields();
     void readTraceLines();
@@ -184,6 +186,44 @@ void TestZtAlarmFakeDaemon::enabledRule()
     QCOMPARE(alarm.getCookie(), long(cookie));
     QCOMPARE(alarm.isEnabled(), enabled);
     QCOMPARE(alarm.getTriggerContextPropetyValue(), triggerValue);
+}
+
+void TestZtAlarmFakeDaemon::malformedTrigger_data()
+{
+    QTest::addColumn<QVariant>("entry");
+    QTest::addColumn<bool>("taken");
+
+    QTest::addRow("unsigned 64 bits") << QVariant::fromValue<qulonglong>(mapTrigger) << true;
+    QTest::addRow("unsigned 32 bits") << QVariant::fromValue<uint>(4000000000u) << true;
+    QTest::addRow("signed 64 bits") << QVariant::fromValue<qlonglong>(qlonglong(mapTrigger)) << true;
+    QTest::addRow("text") << QVariant(QStringLiteral("soon")) << false;
+    QTest::addRow("number as text") << QVariant(QString::number(mapTrigger)) << false;
+    QTest::addRow("floating point") << QVariant(double(mapTrigger)) << false;
+    QTest::addRow("truth value") << QVariant(true) << false;
+    QTest::addRow("negative") << QVariant::fromValue<qlonglong>(-5) << false;
+    QTest::addRow("wrapped into the sign") << QVariant::fromValue<qlonglong>(qlonglong(0x8000000000000000ULL)) << false;
+    QTest::addRow("zero") << QVariant::fromValue<qulonglong>(0) << false;
+    QTest::addRow("bytes") << QVariant(QByteArray("1300000000")) << false;
+    QTest::addRow("list") << QVariant(QVariantList{QVariant::fromValue<qulonglong>(mapTrigger)}) << false;
+    QTest::addRow("map") << QVariant(QVariantMap{{"41", QVariant::fromValue<qulonglong>(mapTrigger)}}) << false;
+}
+
+// An entry of "Alarm.Trigger" that is no trigger counts as none: the alarm
+// is read as the daemon stored it, not put first at the epoch or at a
+// number that means nothing.
+void TestZtAlarmFakeDaemon::malformedTrigger()
+{
+    QFETCH(QVariant, entry);
+    QFETCH(bool, taken);
+
+    m_service.daemon().setAttributes(cookie, clockAttributes({}));
+    static qulonglong generation = 0;
+    QVERIFY(publish({{"41", entry}, {"999", ++generation}}));
+
+    ZtAlarm store;
+    const ZtAlarmEvent alarm = store.get(long(cookie));
+    QCOMPARE(alarm.isEnabled(), taken);
+    QCOMPARE(alarm.getTriggerContextPropetyValue(), taken ? entry.toULongLong() : attributeTriggerNs);
 }
 
 void TestZtAlarmFakeDaemon::fields_data()
