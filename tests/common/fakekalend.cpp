@@ -170,6 +170,12 @@ void FakeKalendService::publishTriggers(const QVariantMap &triggers)
         m_daemon, [this, triggers] { m_provider->setValue(triggers); }, Qt::BlockingQueuedConnection);
 }
 
+void FakeKalendService::publishValue(const QVariant &value)
+{
+    QMetaObject::invokeMethod(
+        m_daemon, [this, value] { m_provider->setValue(value); }, Qt::BlockingQueuedConnection);
+}
+
 bool FakeKalendService::releaseName()
 {
     return QDBusConnection(m_connectionName)

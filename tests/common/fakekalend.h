@@ -73,6 +73,8 @@ public:
 
     // Publishes the trigger map as the real daemon would.
     void publishTriggers(const QVariantMap &triggers);
+    // Publishes any value as "Alarm.Trigger", as a faulty provider might.
+    void publishValue(const QVariant &value);
     // Gives up or takes again the daemon's name, the publisher staying on:
     // a daemon that publishes before it answers.
     bool releaseName();
