@@ -8,6 +8,7 @@
 #include "kalendevent.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLoggingCategory>
 
 #include <cstdio>
