@@ -69,6 +69,12 @@ QString cleanLocaleName(QString name)
     name.replace(QLatin1Char('-'), QLatin1Char('_'));
     if (name == QLatin1String("C") || name == QLatin1String("POSIX"))
         return QString();
+    // A locale ID is letters, digits and "_". Anything else (bytes that are
+    // no text, "?" in place of them) makes ICU build a bogus locale, which
+    // its date formats do not survive: no choice, as for an empty name.
+    static const QRegularExpression localeId(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
+    if (!localeId.match(name).hasMatch())
+        return QString();
     return name;
 }
 

@@ -394,6 +394,13 @@ void VLocaleTest::settingsNameFromEnvironment_data()
     QTest::addRow("file without name: LANG") << QByteArray("[locale]\n") << QByteArray("fi_FI.UTF-8") << "fi_FI";
     QTest::addRow("C locale") << QByteArray() << QByteArray("C.UTF-8") << "en_US";
     QTest::addRow("nothing") << QByteArray() << QByteArray() << "en_US";
+    // Names that ICU would turn into a bogus locale, whose date formats crash.
+    QTest::addRow("bytes that are no text: LANG")
+        << QByteArray("[locale]\nname=\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff fi_FI\n")
+        << QByteArray("en_GB.UTF-8") << "en_GB";
+    QTest::addRow("a path: LANG") << QByteArray("name=../../fi_FI\n") << QByteArray("fi_FI.UTF-8") << "fi_FI";
+    QTest::addRow("too long: LANG") << QByteArray("name=" + QByteArray(200, 'a') + "\n") << QByteArray()
+                                    << "en_US";
 }
 
 void VLocaleTest::settingsNameFromEnvironment()
