@@ -75,6 +75,10 @@ QString cleanLocaleName(QString name)
     static const QRegularExpression localeId(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
     if (!localeId.match(name).hasMatch())
         return QString();
+    // ICU itself refuses some that look right, such as a language of more
+    // than eight letters.
+    if (icu::Locale(name.toLatin1().constData()).isBogus())
+        return QString();
     return name;
 }
 

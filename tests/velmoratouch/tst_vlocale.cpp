@@ -399,6 +399,8 @@ void VLocaleTest::settingsNameFromEnvironment_data()
         << QByteArray("[locale]\nname=\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff fi_FI\n")
         << QByteArray("en_GB.UTF-8") << "en_GB";
     QTest::addRow("a path: LANG") << QByteArray("name=../../fi_FI\n") << QByteArray("fi_FI.UTF-8") << "fi_FI";
+    QTest::addRow("a language ICU refuses: LANG") << QByteArray("name=xQQQQQQQQQQx\n") << QByteArray("fi_FI")
+                                                  << "fi_FI";
     QTest::addRow("too long: LANG") << QByteArray("name=" + QByteArray(200, 'a') + "\n") << QByteArray()
                                     << "en_US";
 }
