@@ -1,6 +1,8 @@
 #ifndef CLOCK_ALARMPROPERTIES_H
 #define CLOCK_ALARMPROPERTIES_H
 
+#include "clock_export.h"
+
 #include <QTime>
 
 #include "ztalarmevent.h"
@@ -18,7 +20,7 @@ struct AlarmProperties
 };
 
 // Enabled before disabled; enabled by trigger value, disabled by time of day.
-struct SortTrigger
+struct CLOCK_EXPORT SortTrigger
 {
     bool operator()(const AlarmProperties &a, const AlarmProperties &b) const;
 };

@@ -1,6 +1,8 @@
 #ifndef CLOCK_UTILITY_H
 #define CLOCK_UTILITY_H
 
+#include "clock_export.h"
+
 #include <QObject>
 #include <QString>
 #include <QTime>
@@ -15,7 +17,7 @@ class ZtAlarmEvent;
 
 // The clock's process-wide utility: shared constants, the "Alarm.Trigger"
 // subscription with its trigger map, and the clock's static helpers.
-class Utility : public QObject
+class CLOCK_EXPORT Utility : public QObject
 {
     Q_OBJECT
 public:

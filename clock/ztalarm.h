@@ -1,6 +1,8 @@
 #ifndef CLOCK_ZTALARM_H
 #define CLOCK_ZTALARM_H
 
+#include "clock_export.h"
+
 #include <QList>
 
 #include "kalendevent.h"
@@ -10,7 +12,7 @@
 namespace Clock {
 
 // The clock's alarm store: a thin, synchronous layer over the time daemon.
-class ZtAlarm
+class CLOCK_EXPORT ZtAlarm
 {
 public:
     ZtAlarm();

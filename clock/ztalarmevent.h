@@ -1,6 +1,8 @@
 #ifndef CLOCK_ZTALARMEVENT_H
 #define CLOCK_ZTALARMEVENT_H
 
+#include "clock_export.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -17,7 +19,7 @@ namespace Clock {
 
 // One alarm of the clock as plain values. Cookies are the time daemon's
 // 32-bit event identifiers, carried in a long; -1 means no event.
-class ZtAlarmEvent
+class CLOCK_EXPORT ZtAlarmEvent
 {
 public:
     ZtAlarmEvent();

@@ -1,6 +1,8 @@
 #ifndef ALARMPLUGIN_H
 #define ALARMPLUGIN_H
 
+#include "clock_export.h"
+
 #include <QObject>
 #include <QtPlugin>
 
@@ -11,7 +13,7 @@ class VStatusIndicatorMenuInterface;
 
 // The object that the status indicator menu loads: it hands the host the
 // alarm item and keeps the host's menu interface for the item's tap.
-class AlarmPlugin : public QObject, public VStatusIndicatorMenuExtensionInterface
+class CLOCK_EXPORT AlarmPlugin : public QObject, public VStatusIndicatorMenuExtensionInterface
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.velmora.core.VStatusIndicatorMenuExtensionInterface/1.0")

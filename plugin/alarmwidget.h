@@ -1,6 +1,8 @@
 #ifndef ALARMWIDGET_H
 #define ALARMWIDGET_H
 
+#include "clock_export.h"
+
 #include <QDateTime>
 
 #include <vbasiclistitem.h>
@@ -16,7 +18,7 @@ class VLocale;
 
 // The alarm item of the status indicator menu: a fixed title, and below it
 // the next enabled alarm's time of day or date, or the no-alarms text.
-class AlarmWidget : public VBasicListItem
+class CLOCK_EXPORT AlarmWidget : public VBasicListItem
 {
     Q_OBJECT
 

@@ -44,6 +44,16 @@ TestBus::~TestBus()
 
 bool TestBus::start()
 {
+    return launch(QString());
+}
+
+bool TestBus::startWithServices(const QString &serviceDir)
+{
+    return !serviceDir.isEmpty() && launch(serviceDir);
+}
+
+bool TestBus::launch(const QString &serviceDir)
+{
     stop();
     m_address.clear();
     m_dir.reset(new QTemporaryDir);
@@ -58,8 +68,32 @@ bool TestBus::start()
     // a file, read only when the daemon fails.
     const QString log = m_dir->filePath(QStringLiteral("dbus-daemon.log"));
     m_daemon.process().setStandardErrorFile(log);
+    QString config = QStringLiteral("--session");
+    if (!serviceDir.isEmpty()) {
+        // The session bus's own settings, but only our service folder.
+        const QString file = m_dir->filePath(QStringLiteral("bus.conf"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        out.write(QStringLiteral(
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig>\n"
+            "  <type>session</type>\n"
+            "  <keep_umask/>\n"
+            "  <listen>unix:path=%1</listen>\n"
+            "  <servicedir>%2</servicedir>\n"
+            "  <policy context=\"default\">\n"
+            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+            "    <allow eavesdrop=\"true\"/>\n"
+            "    <allow own=\"*\"/>\n"
+            "  </policy>\n"
+            "</busconfig>\n").arg(socket.toHtmlEscaped(), serviceDir.toHtmlEscaped()).toUtf8());
+        out.close();
+        config = QStringLiteral("--config-file=") + file;
+    }
     if (m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                       {config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                         QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:path=") + socket}))
         m_address = m_daemon.nextLine(10000).trimmed();
     if (m_address.isEmpty()) {

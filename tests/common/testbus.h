@@ -21,6 +21,9 @@ public:
     ~TestBus();
 
     bool start();
+    // A bus that starts services on demand from the .service files in
+    // serviceDir, and from no other folder.
+    bool startWithServices(const QString &serviceDir);
     void stop();
     bool isRunning() const { return m_daemon.isRunning(); }
     QString address() const { return m_address; }
@@ -31,6 +34,8 @@ public:
     static QProcessEnvironment childEnvironment(bool keepFakeClock = false);
 
 private:
+    bool launch(const QString &serviceDir);
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_address;
     ChildProcess m_daemon;

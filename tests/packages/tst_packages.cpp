@@ -1,0 +1,293 @@
+// The Debian packages as a person installs them: unpacked into a folder of
+// their own (never onto this machine), on a private session bus that knows
+// only the packages' .service files, rewritten to point into that folder.
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <testbus.h>
+#include <testlocale.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+const QString daemonName = QStringLiteral("org.dravo.kalend");
+const QString clockName = QStringLiteral("com.tarvik.clock");
+
+QString run(const QString &program, const QStringList &arguments, int *code = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool done = process.waitForFinished(120000);
+    if (code)
+        *code = done && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool isOnBus(const QString &name)
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name);
+}
+
+} // namespace
+
+class PackagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void packageSplit_data();
+    void packageSplit();
+    void pluginLinkReachesTheLibrary();
+    void addStartsTheDaemon();
+    void hostShowsTheAlarm();
+    void tapStartsTheClock();
+    void restartedDaemonKeepsTheAlarm();
+
+private:
+    QString installed(const QString &relative) const { return m_root + QLatin1Char('/') + relative; }
+    ProgramRun runInstalled(const QString &program, const QStringList &arguments) const;
+    void stopService(const QString &name);
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    // usr/lib/<multiarch>
+    QString m_libDir;
+    // Each unpacked file and the package it came from.
+    QMap<QString, QString> m_packageOf;
+    TestBus m_bus;
+};
+
+void PackagesTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_root = m_dir.filePath(QStringLiteral("root"));
+    QVERIFY(QDir().mkpath(m_root));
+
+    const QDir packages(QStringLiteral(PACKAGE_DIR));
+    const QStringList debs = packages.entryList({QStringLiteral("*.deb")}, QDir::Files);
+    QVERIFY2(!debs.isEmpty(), "no packages: scripts/package.sh builds them");
+    for (const QString &deb : debs) {
+        const QString file = packages.filePath(deb);
+        int code = -1;
+        const QString package = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), file, QStringLiteral("Package")}, &code).trimmed();
+        QCOMPARE(code, 0);
+        const QString listing = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), file}, &code);
+        QCOMPARE(code, 0);
+        for (QString line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const int arrow = line.indexOf(QLatin1String(" -> "));
+            if (arrow >= 0)
+                line.truncate(arrow);
+            const int path = line.indexOf(QLatin1String(" ./"));
+            if (path >= 0 && !line.endsWith(QLatin1Char('/')))
+                m_packageOf.insert(line.mid(path + 3), package);
+        }
+        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), file, m_root}, &code);
+        QCOMPARE(code, 0);
+    }
+
+    QDirIterator libraries(m_root + QStringLiteral("/usr/lib"), {QStringLiteral("libvelmoratouch.so.1")},
+                           QDir::Files | QDir::System, QDirIterator::Subdirectories);
+    QVERIFY(libraries.hasNext());
+    m_libDir = QDir(m_root).relativeFilePath(QFileInfo(libraries.next()).path());
+
+    // The bus starts the packages' programs from the unpacked folder.
+    const QString services = m_dir.filePath(QStringLiteral("services"));
+    QVERIFY(QDir().mkpath(services));
+    const QDir installedServices(installed(QStringLiteral("usr/share/dbus-1/services")));
+    const QStringList serviceFiles = installedServices.entryList({QStringLiteral("*.service")}, QDir::Files);
+    QCOMPARE(serviceFiles, (QStringList{clockName + QStringLiteral(".service"), daemonName + QStringLiteral(".service")}));
+    for (const QString &name : serviceFiles) {
+        QFile in(installedServices.filePath(name));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        QVERIFY(text.contains("\nExec=/usr/bin/"));
+        text.replace("\nExec=/usr/", "\nExec=" + m_root.toUtf8() + "/usr/");
+        QFile out(QDir(services).filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(text), qint64(text.size()));
+    }
+
+    // What the bus passes on to the programs it starts: the unpacked
+    // libraries, and a home of their own. The catalogues and the plug-in
+    // are those of the packages, found relative to the programs.
+    qputenv("LD_LIBRARY_PATH", installed(m_libDir).toUtf8());
+    qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("home/.config")).toUtf8());
+    const QString localeFile = m_dir.filePath(QStringLiteral("locale.conf"));
+    QVERIFY(writeLocaleSettings(localeFile, "en_US"));
+    qputenv("VELMORA_LOCALE_FILE", localeFile.toUtf8());
+    qunsetenv("VELMORA_TRANSLATIONS_DIR");
+    qunsetenv("STATUSMENU_PLUGIN");
+    QVERIFY(m_bus.startWithServices(services));
+}
+
+void PackagesTest::cleanupTestCase()
+{
+    if (m_bus.isRunning()) {
+        stopService(clockName);
+        stopService(daemonName);
+    }
+    m_bus.stop();
+}
+
+ProgramRun PackagesTest::runInstalled(const QString &program, const QStringList &arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(TestBus::childEnvironment());
+    process.start(installed(QStringLiteral("usr/bin/")) + program, arguments);
+    ProgramRun result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.code = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// The bus started it: it goes the way a session's end would end it.
+void PackagesTest::stopService(const QString &name)
+{
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(name);
+    if (!pid.isValid())
+        return;
+    ::kill(pid_t(pid.value()), SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!isOnBus(name), 20000);
+}
+
+void PackagesTest::packageSplit_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("package");
+
+    const QString lib = m_libDir + QLatin1Char('/');
+    const QString plugin = QStringLiteral("statusindicatormenu-alarms");
+    const QString library = QStringLiteral("libstatusindicatormenu-alarms1");
+    const QString dev = QStringLiteral("libstatusindicatormenu-alarms-dev");
+    QTest::addRow("plug-in") << lib + "statusindicatormenu/libstatusindicatormenu-alarms.so" << plugin;
+    QTest::addRow("English catalogue") << "usr/share/l10n/velmoratouch/clock_en.qm" << plugin;
+    QTest::addRow("Arabic catalogue") << "usr/share/l10n/velmoratouch/clock_ar.qm" << plugin;
+    QTest::addRow("clock library") << lib + "libstatusindicatormenu-alarms.so.1" << library;
+    QTest::addRow("link name") << lib + "libstatusindicatormenu-alarms.so" << dev;
+    QTest::addRow("header") << "usr/include/clock/ztalarmevent.h" << dev;
+    QTest::addRow("export header") << "usr/include/clock/clock_export.h" << dev;
+    QTest::addRow("CMake package") << lib + "cmake/ClockAlarms/ClockAlarmsConfig.cmake" << dev;
+    QTest::addRow("CMake targets") << lib + "cmake/ClockAlarms/ClockAlarmsTargets.cmake" << dev;
+    QTest::addRow("pkg-config file") << lib + "pkgconfig/statusindicatormenu-alarms.pc" << dev;
+    QTest::addRow("daemon") << "usr/bin/kalendd" << "kalendd";
+    QTest::addRow("daemon's client library") << lib + "libkalend.so.1" << "kalendd";
+    QTest::addRow("daemon's activation") << "usr/share/dbus-1/services/org.dravo.kalend.service" << "kalendd";
+    QTest::addRow("daemon's user unit") << "usr/lib/systemd/user/kalendd.service" << "kalendd";
+    QTest::addRow("host") << "usr/bin/statusmenu-host" << "statusmenu-host";
+    QTest::addRow("clock CLI") << "usr/bin/clock-alarm" << "clock-alarm";
+    QTest::addRow("clock's activation") << "usr/share/dbus-1/services/com.tarvik.clock.service" << "clock-alarm";
+    QTest::addRow("clock's user unit") << "usr/lib/systemd/user/clock-alarm.service" << "clock-alarm";
+    QTest::addRow("UI framework") << lib + "libvelmoratouch.so.1" << "velmora-platform";
+    QTest::addRow("UI framework headers") << "usr/include/velmoratouch/vlocale.h" << "velmora-platform-dev";
+    QTest::addRow("client library headers") << "usr/include/kalend/kalendinterface.h" << "velmora-platform-dev";
+}
+
+void PackagesTest::packageSplit()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, package);
+    QCOMPARE(m_packageOf.value(path), package);
+    QVERIFY(QFileInfo::exists(installed(path)));
+}
+
+void PackagesTest::pluginLinkReachesTheLibrary()
+{
+    const QFileInfo link(installed(m_libDir + QStringLiteral("/statusindicatormenu/libstatusindicatormenu-alarms.so")));
+    QVERIFY(link.isSymLink());
+    QCOMPARE(link.canonicalFilePath(),
+             QFileInfo(installed(m_libDir + QStringLiteral("/libstatusindicatormenu-alarms.so.1"))).canonicalFilePath());
+}
+
+void PackagesTest::addStartsTheDaemon()
+{
+    QVERIFY(!isOnBus(daemonName));
+    const ProgramRun add = runInstalled(QStringLiteral("clock-alarm"),
+                                       {QStringLiteral("add"), QStringLiteral("07:30"), QStringLiteral("--title"),
+                                        QStringLiteral("Packaged")});
+    QVERIFY2(add.code == 0, qPrintable(add.err));
+    bool isNumber = false;
+    add.out.trimmed().toUInt(&isNumber);
+    QVERIFY2(isNumber, qPrintable(add.out));
+    QVERIFY(isOnBus(daemonName));
+
+    // The unpacked daemon, started with no option.
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(daemonName);
+    QVERIFY(pid.isValid());
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid.value()));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    QCOMPARE(cmdline.readAll(), installed(QStringLiteral("usr/bin/kalendd")).toUtf8() + '\0');
+}
+
+void PackagesTest::hostShowsTheAlarm()
+{
+    // The installed host finds the installed plug-in and its catalogues.
+    QProcess host;
+    host.setProcessEnvironment(TestBus::childEnvironment());
+    host.start(installed(QStringLiteral("usr/bin/statusmenu-host")), {QStringLiteral("--print"), QStringLiteral("--commands")});
+    QVERIFY(host.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(host.canReadLine() || host.state() == QProcess::NotRunning, 30000);
+    const QString line = QString::fromUtf8(host.readLine()).trimmed();
+    QVERIFY2(line.startsWith(QLatin1String("item title=\"Alarms\" subtitle=\"Next alarm ")),
+             qPrintable(line + QLatin1Char('\n') + QString::fromUtf8(host.readAllStandardError())));
+    QVERIFY(line.endsWith(QLatin1String("icon=\"icon-m-status-menu-alarm\"")));
+    host.write("quit\n");
+    QVERIFY(host.waitForFinished(20000));
+    QCOMPARE(host.exitCode(), 0);
+}
+
+void PackagesTest::tapStartsTheClock()
+{
+    QVERIFY(!isOnBus(clockName));
+    QProcess host;
+    host.setProcessEnvironment(TestBus::childEnvironment());
+    host.start(installed(QStringLiteral("usr/bin/statusmenu-host")), {QStringLiteral("--print"), QStringLiteral("--commands")});
+    QVERIFY(host.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(host.canReadLine() || host.state() == QProcess::NotRunning, 30000);
+    QVERIFY(host.readLine().startsWith("item title=\"Alarms\""));
+    host.write("tap\n");
+    QTRY_VERIFY_WITH_TIMEOUT(isOnBus(clockName), 30000);
+
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(clockName);
+    QVERIFY(pid.isValid());
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid.value()));
+    QVERIFY(cmdline.open(QIODevice::ReadOnly));
+    QCOMPARE(cmdline.readAll(), installed(QStringLiteral("usr/bin/clock-alarm")).toUtf8() + QByteArray("\0serve\0", 7));
+    host.write("quit\n");
+    QVERIFY(host.waitForFinished(20000));
+    QCOMPARE(host.exitCode(), 0);
+}
+
+void PackagesTest::restartedDaemonKeepsTheAlarm()
+{
+    stopService(daemonName);
+    // The next client starts it again, with no option: the alarm is still there.
+    const ProgramRun list = runInstalled(QStringLiteral("clock-alarm"), {QStringLiteral("list")});
+    QVERIFY2(list.code == 0, qPrintable(list.err));
+    QVERIFY(isOnBus(daemonName));
+    QVERIFY2(list.out.contains(QLatin1String("07:30")) && list.out.contains(QLatin1String("\"Packaged\"")),
+             qPrintable(list.out));
+}
+
+QTEST_GUILESS_MAIN(PackagesTest)
+#include "tst_packages.moc"
