@@ -12,6 +12,7 @@ REQUIRED_PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev libsqlite3-dev libkf5coreaddons-dev
     dbus-daemon fonts-dejavu-core faketime xvfb
     cmake g++ make
+    debhelper dpkg-dev fakeroot lintian pkgconf
 )
 
 say() { printf '%s\n' "$*"; }

@@ -5,7 +5,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-REQUIRED_PACKAGES+=(debhelper dpkg-dev fakeroot lintian)
 ensure_packages
 
 PACKAGE_DIR="${PACKAGE_DIR:-$BUILD_DIR/packages}"
@@ -22,8 +21,17 @@ mkdir -p "$work/source" "$PACKAGE_DIR"
 tar -C "$ROOT_DIR" --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - . \
     | tar -C "$work/source" -xf -
 
-say "Building the packages in $work"
-(cd "$work/source" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" dpkg-buildpackage -us -uc -b)
+# A compiler cache, when there is one, makes a second build quick.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&1; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+say "Building the packages in $work (log: $work/build.log)"
+if ! (cd "$work/source" && DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" \
+        dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1; then
+    tail -n 60 "$work/build.log" >&2
+    say "dpkg-buildpackage failed; the whole log is $work/build.log" >&2
+    exit 1
+fi
 
 rm -f "$PACKAGE_DIR"/*.deb
 cp "$work"/*.deb "$PACKAGE_DIR"/

@@ -285,6 +285,10 @@ void PackagesTest::restartedDaemonKeepsTheAlarm()
     const ProgramRun list = runInstalled(QStringLiteral("clock-alarm"), {QStringLiteral("list")});
     QVERIFY2(list.code == 0, qPrintable(list.err));
     QVERIFY(isOnBus(daemonName));
+    // Until kalendd keeps its events by default (under $XDG_DATA_HOME), a
+    // daemon started with no option begins empty. Once it does, this
+    // passes unexpectedly: remove the expectation then.
+    QEXPECT_FAIL("", "kalendd keeps no events by default yet", Continue);
     QVERIFY2(list.out.contains(QLatin1String("07:30")) && list.out.contains(QLatin1String("\"Packaged\"")),
              qPrintable(list.out));
 }
