@@ -230,6 +230,9 @@ void PackagesTest::addStartsTheDaemon()
     add.out.trimmed().toUInt(&isNumber);
     QVERIFY2(isNumber, qPrintable(add.out));
     QVERIFY(isOnBus(daemonName));
+    // Kept where a daemon started with no option keeps its events.
+    const QDir store(m_dir.filePath(QStringLiteral("home/.local/share/kalendd")));
+    QVERIFY(!store.entryList(QDir::Files).isEmpty());
 
     // The unpacked daemon, started with no option.
     const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(daemonName);
@@ -285,10 +288,6 @@ void PackagesTest::restartedDaemonKeepsTheAlarm()
     const ProgramRun list = runInstalled(QStringLiteral("clock-alarm"), {QStringLiteral("list")});
     QVERIFY2(list.code == 0, qPrintable(list.err));
     QVERIFY(isOnBus(daemonName));
-    // Until kalendd keeps its events by default (under $XDG_DATA_HOME), a
-    // daemon started with no option begins empty. Once it does, this
-    // passes unexpectedly: remove the expectation then.
-    QEXPECT_FAIL("", "kalendd keeps no events by default yet", Continue);
     QVERIFY2(list.out.contains(QLatin1String("07:30")) && list.out.contains(QLatin1String("\"Packaged\"")),
              qPrintable(list.out));
 }
