@@ -119,6 +119,16 @@ void TestBus::stop()
     m_daemon.stop();
 }
 
+QProcessEnvironment TestBus::hostEnvironment(const QString &localeFile)
+{
+    QProcessEnvironment env = childEnvironment(true);
+    env.insert(QStringLiteral("VELMORA_LOCALE_FILE"), localeFile);
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=false"));
+    env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+    env.remove(QStringLiteral("STATUSMENU_PLUGIN"));
+    return env;
+}
+
 QProcessEnvironment TestBus::childEnvironment(bool keepFakeClock)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

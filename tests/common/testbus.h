@@ -32,6 +32,9 @@ public:
     // Environment for a child process on this bus, without the fake clock
     // of the test itself unless keepFakeClock.
     static QProcessEnvironment childEnvironment(bool keepFakeClock = false);
+    // For statusmenu-host with the real plug-in, following the given locale
+    // settings file, on the fixed clock.
+    static QProcessEnvironment hostEnvironment(const QString &localeFile);
 
 private:
     bool launch(const QString &serviceDir);

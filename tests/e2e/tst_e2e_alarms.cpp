@@ -210,12 +210,7 @@ void E2eAlarmsTest::init()
 
 QProcessEnvironment E2eAlarmsTest::hostEnvironment() const
 {
-    QProcessEnvironment env = TestBus::childEnvironment(true);
-    env.insert(QStringLiteral("VELMORA_LOCALE_FILE"), m_localeFile);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=false"));
-    env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
-    env.remove(QStringLiteral("STATUSMENU_PLUGIN"));
-    return env;
+    return TestBus::hostEnvironment(m_localeFile);
 }
 
 void E2eAlarmsTest::startsWithoutAlarm_data()

@@ -192,12 +192,7 @@ void FaultsTest::cleanupTestCase()
 
 QProcessEnvironment FaultsTest::hostEnvironment() const
 {
-    QProcessEnvironment env = TestBus::childEnvironment(true);
-    env.insert(QStringLiteral("VELMORA_LOCALE_FILE"), m_localeFile);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=false"));
-    env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
-    env.remove(QStringLiteral("STATUSMENU_PLUGIN"));
-    return env;
+    return TestBus::hostEnvironment(m_localeFile);
 }
 
 void FaultsTest::daemonComesAndGoes_data()
