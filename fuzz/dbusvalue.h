@@ -40,10 +40,20 @@ public:
         return QString::fromUtf8(bytes);
     }
 
+    // Cycles over the input: a second reader of the same bytes, for choices
+    // that should not use up the stream that next() reads.
+    uint8_t cycle()
+    {
+        if (m_size == 0)
+            return 0;
+        return m_data[m_cycle++ % m_size];
+    }
+
 private:
     const uint8_t *m_data;
     size_t m_size;
     size_t m_pos = 0;
+    size_t m_cycle = 0;
 };
 
 // A value of any bus type. `keys` are texts worth trying as map keys (the

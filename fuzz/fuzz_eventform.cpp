@@ -3,6 +3,7 @@
 // and other types a bus message can carry), or as a tree built byte by byte
 // with the form's own keys. Whatever it is, fromDBus() accepts it or refuses
 // it with a reason; what it accepts must come back equal from its own bus form.
+#include "dbusvalue.h"
 #include "kalendevent.h"
 
 #include <QJsonDocument>
@@ -16,34 +17,9 @@ using namespace Dravo::Kalend;
 
 namespace {
 
-class Bytes
-{
-public:
-    Bytes(const uint8_t *data, size_t size) : m_data(data), m_size(size) {}
-    bool atEnd() const { return m_pos >= m_size; }
-    uint8_t next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    quint64 wide(int count)
-    {
-        quint64 v = 0;
-        for (int i = 0; i < count; ++i)
-            v = (v << 8) | next();
-        return v;
-    }
-    // Cycles over the input: the JSON path takes its type choices from the
-    // same bytes, so that no separate stream has to be split off.
-    uint8_t cycle()
-    {
-        if (m_size == 0)
-            return 0;
-        return m_data[m_cycle++ % m_size];
-    }
-
-private:
-    const uint8_t *m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-    size_t m_cycle = 0;
-};
+// The JSON path takes its type choices from the same bytes (cycle()), so that
+// no separate stream has to be split off.
+using Bytes = FuzzBytes;
 
 const char *const formKeys[] = {"attributes", "ticker", "flags", "recurrences", "buttons", "timeout_snooze",
                                 "max_timeout_snooze_counter", "hours", "minutes", "days_of_week",
