@@ -327,6 +327,14 @@ QString Event::attribute(const QString &key) const
     return m_attributes.value(key);
 }
 
+void Event::shareAttributeTexts(const std::function<QString(const QString &)> &share)
+{
+    QMap<QString, QString> shared;
+    for (auto it = m_attributes.cbegin(); it != m_attributes.cend(); ++it)
+        shared.insert(shared.cend(), share(it.key()), share(it.value()));
+    m_attributes = shared;
+}
+
 void Event::setTicker(long ticker)
 {
     m_hasTicker = true;
@@ -344,7 +352,7 @@ void Event::setReminderFlag() { m_flags |= Reminder; }
 
 Recurrence *Event::addRecurrence()
 {
-    // A deque never moves its elements on push_back, so the pointer stays good.
+    // A list never moves its elements, so the pointer stays good.
     m_recurrences.emplace_back();
     return &m_recurrences.back();
 }

@@ -5,7 +5,8 @@
 #include <QMap>
 #include <QString>
 #include <QVariant>
-#include <deque>
+#include <functional>
+#include <list>
 
 namespace Dravo {
 namespace Kalend {
@@ -88,6 +89,10 @@ public:
     void setAttribute(const QString &key, const QString &value);
     QString attribute(const QString &key) const;
     QMap<QString, QString> attributes() const { return m_attributes; }
+    // Puts in place of every attribute name and value the equal text that
+    // `share` returns: one who keeps many events passes texts that they
+    // already hold, so that repeated names and values are kept once.
+    void shareAttributeTexts(const std::function<QString(const QString &)> &share);
 
     // Seconds since the epoch at which to ring; 0 keeps the event stored but dormant.
     void setTicker(long ticker);
@@ -107,8 +112,8 @@ public:
     // The returned objects belong to the event and stay valid as long as it does.
     Recurrence *addRecurrence();
     Button *addButton();
-    const std::deque<Recurrence> &recurrences() const { return m_recurrences; }
-    const std::deque<Button> &buttons() const { return m_buttons; }
+    const std::list<Recurrence> &recurrences() const { return m_recurrences; }
+    const std::list<Button> &buttons() const { return m_buttons; }
 
     void setTimeoutSnooze(int seconds);
     int timeoutSnooze() const { return m_timeoutSnooze; }
@@ -129,8 +134,10 @@ private:
     bool m_hasTicker = false;
     long m_ticker = 0;
     quint32 m_flags = 0;
-    std::deque<Recurrence> m_recurrences;
-    std::deque<Button> m_buttons;
+    // Lists, not deques: an event has one or two of each, and a deque takes
+    // over half a kilobyte even when empty; a list's elements never move.
+    std::list<Recurrence> m_recurrences;
+    std::list<Button> m_buttons;
     int m_timeoutSnooze = 0;
     int m_maxTimeoutSnoozeCounter = 0;
 };

@@ -124,6 +124,21 @@ bool writeStore(const QString &path)
     return store->persist(events, {1}, 2, &error);
 }
 
+// Puts that text in the "state" column of every stored event, as another
+// program might.
+bool writeStoredState(const QString &path, const QByteArray &state)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *update = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "UPDATE events SET state = ?", -1, &update, nullptr) == SQLITE_OK
+        && sqlite3_bind_text(update, 1, state.constData(), state.size(), SQLITE_TRANSIENT) == SQLITE_OK
+        && sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+    return ok;
+}
+
 bool damagePage(const QString &path, int page)
 {
     QFile file(path);
@@ -307,6 +322,12 @@ void TestKalenddService::query_data()
                                                << Cookies{1} << QString();
     QTest::addRow("a number matches its text") << QVariantMap{{"enabled", 0}} << Cookies{2} << QString();
     QTest::addRow("the daemon's state") << QVariantMap{{"STATE", "WAITING"}} << Cookies{1, 2, 3} << QString();
+    QTest::addRow("none served yet") << QVariantMap{{"STATE", "SERVED"}} << Cookies{} << QString();
+    QTest::addRow("a state is named in full") << QVariantMap{{"STATE", "WAIT"}} << Cookies{} << QString();
+    QTest::addRow("a state in lower case") << QVariantMap{{"STATE", "waiting"}} << Cookies{} << QString();
+    QTest::addRow("a number is no state") << QVariantMap{{"STATE", 0}} << Cookies{} << QString();
+    QTest::addRow("state and attribute") << QVariantMap{{"STATE", "WAITING"}, {"APPLICATION", "calendar"}}
+                                         << Cookies{3} << QString();
     QTest::addRow("case matters") << QVariantMap{{"APPLICATION", "Clock"}} << Cookies{} << QString();
     QTest::addRow("absent attribute") << QVariantMap{{"enabled", ""}} << Cookies{} << QString();
     QTest::addRow("no such value") << QVariantMap{{"APPLICATION", "nothing"}} << Cookies{} << QString();
@@ -581,6 +602,19 @@ void TestKalenddService::unusableStateFile_data()
     QTest::addRow("malformed event") << QJsonDocument(root).toJson();
     root.insert("next_cookie", 1);
     QTest::addRow("cookie not below the next one") << QJsonDocument(root).toJson();
+    root.insert("next_cookie", 2);
+    for (const char *state : {"DONE", "served", ""}) {
+        QJsonObject other = entry;
+        other.insert("state", QString::fromLatin1(state));
+        other.insert("event", QJsonValue::fromVariant(clockAlarm("Other", 7, 30).dbus_output("test")));
+        root.insert("events", QJsonArray{other});
+        QTest::addRow("unknown state \"%s\"", state) << QJsonDocument(root).toJson();
+    }
+    QJsonObject stateless = entry;
+    stateless.remove("state");
+    stateless.insert("event", QJsonValue::fromVariant(clockAlarm("Other", 7, 30).dbus_output("test")));
+    root.insert("events", QJsonArray{stateless});
+    QTest::addRow("no state") << QJsonDocument(root).toJson();
     QTest::addRow("a folder") << QByteArray();
 }
 
@@ -707,6 +741,9 @@ void TestKalenddService::unusableStore_data()
     QTest::addRow("a database cut short") << "cut" << "the database is damaged";
     QTest::addRow("another application's database") << "foreign" << "a database of another application";
     QTest::addRow("a damaged database of an import") << "damaged import" << "the database is damaged";
+    QTest::addRow("an event in an unknown state") << "state DONE" << "event 1 has an unknown state";
+    QTest::addRow("an event in a state in lower case") << "state waiting" << "event 1 has an unknown state";
+    QTest::addRow("an event in an empty state") << "state " << "event 1 has an unknown state";
 }
 
 // A store that cannot be used stops the daemon at once with the reason, and
@@ -732,6 +769,9 @@ void TestKalenddService::unusableStore()
         json.close();
         QVERIFY(writeStore(path + ".db"));
         QVERIFY(damagePage(path + ".db", 2));
+    } else if (kind.startsWith("state ")) {
+        QVERIFY(writeStore(path));
+        QVERIFY(writeStoredState(path, kind.mid(6).toUtf8()));
     } else {
         QVERIFY(writeStore(path));
         if (kind == "damaged") {

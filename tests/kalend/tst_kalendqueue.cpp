@@ -18,6 +18,7 @@
 
 using Dravo::Kalend::Event;
 using Dravo::Kalend::EventQueue;
+using Dravo::Kalend::EventState;
 using Dravo::Kalend::QueueClock;
 using Dravo::Kalend::QueueError;
 using Dravo::Kalend::QueueTimer;
@@ -100,10 +101,33 @@ public:
     std::unique_ptr<QueueClock> clock() { return std::unique_ptr<QueueClock>(new Clock(m_state)); }
     std::unique_ptr<QueueTimer> timer()
     {
-        auto timer = new Timer(m_state);
+        auto timer = new Timer(m_state, &m_state->timer);
         m_state->timer = timer;
         return std::unique_ptr<QueueTimer>(timer);
     }
+    // The timer that paces the publications; it expires only when the test
+    // says so.
+    std::unique_ptr<QueueTimer> publishTimer()
+    {
+        auto timer = new Timer(m_state, &m_state->publishTimer);
+        m_state->publishTimer = timer;
+        return std::unique_ptr<QueueTimer>(timer);
+    }
+    // Milliseconds the publication timer is armed for, -1 when it is not.
+    int publishArmedMs() const
+    {
+        const Timer *timer = m_state->publishTimer;
+        return timer && timer->active ? timer->intervalMs : -1;
+    }
+    void expirePublish()
+    {
+        Timer *timer = m_state->publishTimer;
+        QVERIFY(timer && timer->active);
+        timer->active = false;
+        timer->expired();
+    }
+    // The processor time of the queue's thread moves only by this.
+    void spendCpuUs(qint64 us) { m_state->cpuUs += us; }
 
     qint64 nowSecs() const { return m_state->nowMs / 1000; }
 
@@ -130,18 +154,21 @@ private:
     struct State
     {
         qint64 nowMs = 0;
+        qint64 cpuUs = 0;
         Timer *timer = nullptr;
+        Timer *publishTimer = nullptr;
     };
     struct Clock : QueueClock
     {
         explicit Clock(std::shared_ptr<State> state) : state(std::move(state)) {}
         qint64 nowMs() const override { return state->nowMs; }
+        qint64 threadCpuUs() const override { return state->cpuUs; }
         std::shared_ptr<State> state;
     };
     struct Timer : QueueTimer
     {
-        explicit Timer(std::shared_ptr<State> state) : state(std::move(state)) {}
-        ~Timer() override { state->timer = nullptr; }
+        Timer(std::shared_ptr<State> state, Timer **slot) : state(std::move(state)), slot(slot) {}
+        ~Timer() override { *slot = nullptr; }
         void start(int ms) override
         {
             active = true;
@@ -152,6 +179,7 @@ private:
         bool isActive() const override { return active; }
         int interval() const override { return intervalMs; }
         std::shared_ptr<State> state;
+        Timer **slot;
         bool active = false;
         int intervalMs = 0;
         qint64 deadlineMs = 0;
@@ -174,6 +202,9 @@ private slots:
     void ringsWhenTheWallClockSaysSo();
     void burstPublishedOnce_data();
     void burstPublishedOnce();
+    void publicationsPaced();
+    void pauseFollowsPublishingCost_data();
+    void pauseFollowsPublishingCost();
     void refusedChangesChangeNothing();
     void refusedChangeIsUndone_data();
     void refusedChangeIsUndone();
@@ -347,6 +378,98 @@ void TestEventQueue::burstPublishedOnce()
     QVERIFY(!published.last().at(0).toMap().contains(QString::number(cookie)));
 }
 
+// A change after a quiet spell is published at the next turn of the event
+// loop; changes during the pause after a publication are gathered and
+// published once when it is over, never later; a pause without changes
+// leaves the queue idle again.
+void TestEventQueue::publicationsPaced()
+{
+    ManualTime time(now());
+    EventQueue queue(time.clock(), time.timer(), time.publishTimer());
+    QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
+    QCOMPARE(time.publishArmedMs(), -1);
+
+    queue.start();
+    QVERIFY(queue.publicationPending());
+    QCOMPARE(time.publishArmedMs(), 0);
+    QCOMPARE(published.count(), 0);
+    time.expirePublish();
+    QCOMPARE(published.count(), 1);
+    QVERIFY(!queue.publicationPending());
+    const int pause = time.publishArmedMs();
+    QVERIFY2(pause > 0, qPrintable(QString::number(pause)));
+
+    // In the pause: gathered, and the pause is not pushed back.
+    const quint32 first = add(queue, ticker(now() + 60));
+    QVERIFY(queue.publicationPending());
+    QCOMPARE(time.publishArmedMs(), pause);
+    const quint32 second = add(queue, ticker(now() + 120));
+    QCOMPARE(time.publishArmedMs(), pause);
+    QCOMPARE(published.count(), 1);
+    time.expirePublish();
+    QCOMPARE(published.count(), 2);
+    QCOMPARE(published.last().at(0).toMap(), queue.triggerMap());
+    QCOMPARE(published.last().at(0).toMap().keys(),
+             (QStringList{QString::number(first), QString::number(second)}));
+    QVERIFY(!queue.publicationPending());
+    QCOMPARE(time.publishArmedMs(), pause);
+
+    // A pause without changes publishes nothing and ends the pacing.
+    time.expirePublish();
+    QCOMPARE(published.count(), 2);
+    QCOMPARE(time.publishArmedMs(), -1);
+
+    // Quiet again: the next change goes out at the next turn.
+    QueueError error;
+    QVERIFY(queue.cancel(first, &error));
+    QCOMPARE(time.publishArmedMs(), 0);
+    time.expirePublish();
+    QCOMPARE(published.count(), 3);
+    QCOMPARE(published.last().at(0).toMap().keys(), QStringList{QString::number(second)});
+
+    // A refused change publishes nothing.
+    time.expirePublish();
+    quint32 unused = 0;
+    QVERIFY(!queue.replace(ticker(now() + 5), first, &unused, &error));
+    QCOMPARE(error.name, EventQueue::unknownCookieError());
+    QVERIFY(!queue.publicationPending());
+    QCOMPARE(time.publishArmedMs(), -1);
+}
+
+void TestEventQueue::pauseFollowsPublishingCost_data()
+{
+    QTest::addColumn<qint64>("costUs");
+    QTest::addColumn<int>("pauseMs");
+
+    QTest::addRow("cheap: the least pause") << qint64(500) << 5;
+    QTest::addRow("one millisecond: nine more") << qint64(1000) << 9;
+    QTest::addRow("ten milliseconds: ninety more") << qint64(10000) << 90;
+    QTest::addRow("slow: capped") << qint64(100000) << 200;
+}
+
+// Publishing a large map costs the daemon processor time: the pause after
+// it grows with that cost, up to a cap, so that publishing takes at most a
+// tenth of the daemon's time.
+void TestEventQueue::pauseFollowsPublishingCost()
+{
+    QFETCH(qint64, costUs);
+    QFETCH(int, pauseMs);
+
+    ManualTime time(now());
+    EventQueue queue(time.clock(), time.timer(), time.publishTimer());
+    connect(&queue, &EventQueue::triggerMapChanged, this, [&] { time.spendCpuUs(costUs); });
+    queue.start();
+    time.expirePublish();
+    QCOMPARE(time.publishArmedMs(), pauseMs);
+
+    // The next publication's cost counts for the pause after it.
+    time.expirePublish();
+    add(queue, ticker(now() + 60));
+    costUs = 0;
+    time.expirePublish();
+    QCOMPARE(time.publishArmedMs(), 5);
+}
+
 void TestEventQueue::refusedChangesChangeNothing()
 {
     QTemporaryDir dir;
@@ -517,7 +640,7 @@ void TestEventQueue::stateFileKeepsEverything()
             QCOMPARE(b.state, a.state);
             QCOMPARE(b.tickerRung, a.tickerRung);
         }
-        QCOMPARE(reloaded.events()[2].state, QStringLiteral("SERVED"));
+        QCOMPARE(stateName(reloaded.events()[2].state), QStringLiteral("SERVED"));
         QVERIFY(reloaded.events()[3].tickerRung);
         reloaded.start();
         QCOMPARE(reloaded.triggerMap(), queue.triggerMap());

@@ -15,24 +15,18 @@ namespace Kalend {
 
 namespace {
 
-// How long changes are gathered before their trigger map is published: a
-// burst of changes is published once, and a client waiting for its own
-// change hardly notices.
+// The pause after a publication, in which further changes are gathered
+// and then published together: a burst of changes is published a few
+// times, not once per change, and a lone change (the usual case: one
+// client, one change) is published at once.
 constexpr int publishDelayMs = 5;
 // A large map takes long to publish (the whole map goes out each time), so
-// the wait also grows to this many times the processor time the last
+// the pause also grows to this many times the processor time the last
 // publication took: publishing then takes at most a tenth of the daemon's
 // time, whatever the number of events. Processor time, not wall time, so
-// that a loaded machine does not stretch the wait; and never beyond the cap.
+// that a loaded machine does not stretch the pause; and never beyond the cap.
 constexpr int publishDelayPerCost = 9;
 constexpr int publishDelayCapMs = 200;
-
-qint64 threadCpuMicroseconds()
-{
-    struct timespec ts = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
 
 QueueError makeError(const QString &name, const QString &message)
 {
@@ -112,20 +106,32 @@ private:
 
 } // namespace
 
+qint64 QueueClock::threadCpuUs() const
+{
+    struct timespec ts = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 EventQueue::EventQueue(QObject *parent)
     : EventQueue(std::unique_ptr<QueueClock>(new SystemClock), std::unique_ptr<QueueTimer>(new SystemTimer), parent)
 {
 }
 
 EventQueue::EventQueue(std::unique_ptr<QueueClock> clock, std::unique_ptr<QueueTimer> timer, QObject *parent)
+    : EventQueue(std::move(clock), std::move(timer), std::unique_ptr<QueueTimer>(new SystemTimer), parent)
+{
+}
+
+EventQueue::EventQueue(std::unique_ptr<QueueClock> clock, std::unique_ptr<QueueTimer> timer,
+                       std::unique_ptr<QueueTimer> publishTimer, QObject *parent)
     : QObject(parent)
     , m_clock(std::move(clock))
     , m_timer(std::move(timer))
+    , m_publishTimer(std::move(publishTimer))
 {
     m_timer->expired = [this] { onTimeout(); };
-    m_publishTimer.setSingleShot(true);
-    m_publishTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_publishTimer, &QTimer::timeout, this, &EventQueue::publish);
+    m_publishTimer->expired = [this] { onPublishTimeout(); };
 }
 
 EventQueue::~EventQueue() = default;
@@ -138,6 +144,8 @@ bool EventQueue::useStateFile(const QString &path, QString *error)
     if (!store)
         return false;
     // Triggers are worked out at start(); until then nothing is indexed.
+    for (auto it = events.begin(); it != events.end(); ++it)
+        shareTexts(&it->event);
     m_events = events;
     m_byDue.clear();
     m_triggerMap.clear();
@@ -238,7 +246,11 @@ bool EventQueue::takeCookie(quint32 *cookie, QueueError *error)
 
 bool EventQueue::query(const QVariantMap &criteria, QList<quint32> *cookies, QueueError *error) const
 {
+    const QString stateKey = QStringLiteral("STATE");
     QMap<QString, QString> wanted;
+    // A "STATE" criterion as a state; one that names none matches nothing.
+    std::optional<EventState> wantedState;
+    bool stateWanted = false;
     for (auto it = criteria.cbegin(); it != criteria.cend(); ++it) {
         QString text;
         if (!criterionText(it.value(), &text)) {
@@ -246,20 +258,25 @@ bool EventQueue::query(const QVariantMap &criteria, QList<quint32> *cookies, Que
                                QStringLiteral("Criterion \"%1\" must be a text or a number").arg(it.key()));
             return false;
         }
+        if (it.key() == stateKey) {
+            stateWanted = true;
+            EventState state = EventState::Waiting;
+            if (stateFromName(text, &state))
+                wantedState = state;
+            continue;
+        }
         wanted.insert(it.key(), text);
     }
     cookies->clear();
     for (auto it = m_events.cbegin(); it != m_events.cend(); ++it) {
+        // The state is the daemon's, whatever a client put there.
+        if (stateWanted && (!wantedState || it->state != *wantedState))
+            continue;
         const QMap<QString, QString> attributes = it->event.attributes();
         bool match = true;
         for (auto w = wanted.cbegin(); match && w != wanted.cend(); ++w) {
-            // The state is the daemon's, whatever a client put there.
-            if (w.key() == QLatin1String("STATE")) {
-                match = it->state == w.value();
-            } else {
-                const auto found = attributes.constFind(w.key());
-                match = found != attributes.cend() && *found == w.value();
-            }
+            const auto found = attributes.constFind(w.key());
+            match = found != attributes.cend() && *found == w.value();
         }
         if (match)
             cookies->append(it.key());
@@ -284,6 +301,7 @@ bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, uint us
     stored.owner = user;
     if (!parse(busForm, &stored.event, error))
         return false;
+    shareTexts(&stored.event);
     if (replaced && !m_events.contains(*replaced)) {
         *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(*replaced));
         return false;
@@ -329,8 +347,13 @@ QVariantMap EventQueue::attributesOf(const StoredEvent &stored) const
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
         map.insert(it.key(), it.value());
     // The state is the daemon's to tell, whatever a client put there.
-    map.insert(QStringLiteral("STATE"), stored.state);
+    map.insert(QStringLiteral("STATE"), stateName(stored.state));
     return map;
+}
+
+void EventQueue::shareTexts(Event *event)
+{
+    event->shareAttributeTexts([this](const QString &text) { return m_texts.shared(text); });
 }
 
 QVariantMap EventQueue::triggerMap() const
@@ -472,18 +495,31 @@ void EventQueue::saveQuietly(const QueueChange &change)
 void EventQueue::changed()
 {
     arm();
-    // Started by the first change of a burst and not pushed back by the
-    // others, so that the publication is never later than the delay.
-    if (!m_publishTimer.isActive())
-        m_publishTimer.start(int(qBound<qint64>(publishDelayMs, publishDelayPerCost * m_publishCostUs / 1000,
-                                                publishDelayCapMs)));
+    m_publicationPending = true;
+    // Idle: publish at the next turn of the event loop, so that the changes
+    // of this turn go out together. Otherwise the timer runs already (for
+    // that turn, or for the pause after the last publication) and publishes
+    // this change when it expires; it is never pushed back.
+    if (!m_publishTimer->isActive())
+        m_publishTimer->start(0);
+}
+
+void EventQueue::onPublishTimeout()
+{
+    // Nothing changed during the pause: idle until the next change.
+    if (!m_publicationPending)
+        return;
+    publish();
+    m_publishTimer->start(int(qBound<qint64>(publishDelayMs, publishDelayPerCost * m_publishCostUs / 1000,
+                                             publishDelayCapMs)));
 }
 
 void EventQueue::publish()
 {
-    const qint64 started = threadCpuMicroseconds();
+    m_publicationPending = false;
+    const qint64 started = m_clock->threadCpuUs();
     emit triggerMapChanged(m_triggerMap);
-    m_publishCostUs = threadCpuMicroseconds() - started;
+    m_publishCostUs = m_clock->threadCpuUs() - started;
 }
 
 void EventQueue::arm()
@@ -531,7 +567,7 @@ void EventQueue::onTimeout()
 bool EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
 {
     const bool tickerRungBefore = stored.tickerRung;
-    const QString stateBefore = stored.state;
+    const EventState stateBefore = stored.state;
     qInfo("kalendd: event %u rang", cookie);
     if (stored.event.hasTicker() && stored.event.ticker() > 0 && stored.due == stored.event.ticker())
         stored.tickerRung = true;
@@ -540,7 +576,7 @@ bool EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
         : Schedule::nextTrigger(stored.event, stored.tickerRung, qMax(stored.due, now));
     setDue(cookie, stored, next);
     if (next == Schedule::Never)
-        stored.state = StoredEvent::servedState();
+        stored.state = EventState::Served;
     return stored.tickerRung != tickerRungBefore || stored.state != stateBefore;
 }
 

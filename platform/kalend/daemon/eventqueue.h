@@ -2,6 +2,7 @@
 #define KALEND_EVENTQUEUE_H
 
 #include "storedevent.h"
+#include "stringpool.h"
 
 #include <QHash>
 #include <QObject>
@@ -34,6 +35,9 @@ class QueueClock
 public:
     virtual ~QueueClock() = default;
     virtual qint64 nowMs() const = 0;
+    // Processor time of the calling thread in microseconds, what publishing
+    // the trigger map costs is measured in.
+    virtual qint64 threadCpuUs() const;
 };
 
 // The queue's one single-shot timer. Its time need not be the wall clock's
@@ -100,9 +104,14 @@ public:
     static QString tooManyPatternsError() { return QStringLiteral("org.dravo.kalend.Error.TooManyPatterns"); }
     static QString tooManyEventsError() { return QStringLiteral("org.dravo.kalend.Error.TooManyEvents"); }
 
-    // On the system's wall clock and a QTimer.
+    // On the system's wall clock and QTimers.
     explicit EventQueue(QObject *parent = nullptr);
+    // `timer` stands for the earliest trigger; the trigger map is published
+    // on a QTimer.
     EventQueue(std::unique_ptr<QueueClock> clock, std::unique_ptr<QueueTimer> timer, QObject *parent = nullptr);
+    // `publishTimer` paces the publications of the trigger map.
+    EventQueue(std::unique_ptr<QueueClock> clock, std::unique_ptr<QueueTimer> timer,
+               std::unique_ptr<QueueTimer> publishTimer, QObject *parent = nullptr);
     ~EventQueue() override;
 
     // Keeps the events in that file from now on, loading what it holds.
@@ -133,10 +142,17 @@ public:
     // Cookie in base 10 -> next trigger in nanoseconds since the epoch, for
     // every event that has a next trigger.
     QVariantMap triggerMap() const;
-    // True from a change until its trigger map is published: changes that
-    // come together are published once, within a few milliseconds (more
-    // only when publishing itself takes milliseconds: a large map).
-    bool publicationPending() const { return m_publishTimer.isActive(); }
+    // True from a change until its trigger map is published. A change after
+    // a quiet spell is published at the next turn of the event loop, with
+    // whatever else came in that turn; changes that follow a publication
+    // closely are gathered and published together when its pause is over:
+    // a few milliseconds, more only when publishing itself takes
+    // milliseconds (a large map).
+    bool publicationPending() const { return m_publicationPending; }
+    // Milliseconds until the publication timer expires, -1 when it is not
+    // armed: 0 for a publication at the next turn, else the pause after the
+    // last publication.
+    int publishInterval() const { return m_publishTimer->isActive() ? m_publishTimer->interval() : -1; }
     // Milliseconds until the timer expires, -1 when it is not armed.
     int armedInterval() const;
     const EventMap &events() const { return m_events; }
@@ -150,6 +166,7 @@ signals:
 
 private:
     void onTimeout();
+    void onPublishTimeout();
     void publish();
     // Adds the event, in place of `replaced` when that is given.
     bool store(const QVariant &busForm, const quint32 *replaced, uint user, quint32 *cookie, QueueError *error);
@@ -174,8 +191,11 @@ private:
     void arm();
     void saveQuietly(const QueueChange &change);
     QVariantMap attributesOf(const StoredEvent &stored) const;
+    void shareTexts(Event *event);
 
     EventMap m_events;
+    // The attribute names and values of the events, each text kept once.
+    StringPool m_texts;
     // (next trigger, cookie) of every event that has a next trigger, earliest
     // first; the same events as m_triggerMap.
     std::set<std::pair<qint64, quint32>> m_byDue;
@@ -190,7 +210,10 @@ private:
     QSet<quint32> m_unsaved;
     std::unique_ptr<QueueClock> m_clock;
     std::unique_ptr<QueueTimer> m_timer;
-    QTimer m_publishTimer;
+    // Armed for 0 ms by a change when idle, then for the pause after each
+    // publication; while it runs, changes only mark the map as pending.
+    std::unique_ptr<QueueTimer> m_publishTimer;
+    bool m_publicationPending = false;
     // Processor time the last publication took, in microseconds.
     qint64 m_publishCostUs = 0;
 };

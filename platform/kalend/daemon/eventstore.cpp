@@ -209,6 +209,11 @@ bool EventStore::connect(bool create, QString *error)
         sqlite3_busy_timeout(m_db, 2000);
         rc = exec("PRAGMA synchronous = FULL");
     }
+    // After the start a change touches a handful of pages, which the
+    // system's file cache holds anyway; the default cache of 2 MB would
+    // only grow with the store and stay resident.
+    if (rc == SQLITE_OK)
+        rc = exec("PRAGMA cache_size = -256");
     if (rc == SQLITE_OK) {
         // Only switch to WAL when the file is not in WAL mode already: on an
         // existing file this is a read, so a refused file stays untouched.
@@ -372,8 +377,7 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
         if (cookie < 1 || cookie >= next)
             return refuse(where + QStringLiteral(" has a cookie out of range"));
         StoredEvent stored;
-        stored.state = columnText(rows.statement, 1);
-        if (stored.state != StoredEvent::waitingState() && stored.state != StoredEvent::servedState())
+        if (!stateFromName(columnText(rows.statement, 1), &stored.state))
             return refuse(where + QStringLiteral(" has an unknown state"));
         const qint64 rung = sqlite3_column_int64(rows.statement, 2);
         if (sqlite3_column_type(rows.statement, 2) != SQLITE_INTEGER || (rung != 0 && rung != 1))
@@ -439,7 +443,7 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
         sqlite3_stmt *statement = it == events.cend() ? m_remove : m_put;
         sqlite3_bind_int64(statement, 1, qint64(cookie));
         if (it != events.cend()) {
-            const QByteArray state = it->state.toUtf8();
+            const QByteArray state = stateName(it->state).toUtf8();
             const QByteArray event = QJsonDocument(StateFile::eventToJson(it->event).toObject()).toJson(QJsonDocument::Compact);
             sqlite3_bind_text(statement, 2, state.constData(), state.size(), SQLITE_TRANSIENT);
             sqlite3_bind_int(statement, 3, it->tickerRung ? 1 : 0);

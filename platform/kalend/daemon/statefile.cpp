@@ -152,8 +152,7 @@ bool StateFile::load(EventMap *events, quint32 *nextCookie, QString *error) cons
         }
         const quint32 cookie = quint32(number);
         StoredEvent stored;
-        stored.state = entry.value(QLatin1String("state")).toString();
-        if (stored.state != StoredEvent::waitingState() && stored.state != StoredEvent::servedState()) {
+        if (!stateFromName(entry.value(QLatin1String("state")).toString(), &stored.state)) {
             *error = where + QStringLiteral(" has an unknown state");
             return false;
         }
@@ -181,7 +180,7 @@ bool StateFile::save(const EventMap &events, quint32 nextCookie, QString *error)
     for (auto it = events.cbegin(); it != events.cend(); ++it) {
         QJsonObject entry;
         entry.insert(QLatin1String("cookie"), qint64(it.key()));
-        entry.insert(QLatin1String("state"), it->state);
+        entry.insert(QLatin1String("state"), stateName(it->state));
         entry.insert(QLatin1String("ticker_rung"), it->tickerRung);
         entry.insert(QLatin1String("event"), eventToJson(it->event));
         list.append(entry);

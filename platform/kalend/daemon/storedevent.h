@@ -10,16 +10,34 @@
 namespace Dravo {
 namespace Kalend {
 
+// Where an event stands: waiting until it has rung for good, then served.
+enum class EventState : quint8 { Waiting, Served };
+
+// The text of a state, as the "STATE" attribute tells it and as it is stored.
+inline QString stateName(EventState state)
+{
+    return state == EventState::Served ? QStringLiteral("SERVED") : QStringLiteral("WAITING");
+}
+
+// False for a text that names no state.
+inline bool stateFromName(const QString &name, EventState *state)
+{
+    for (EventState known : {EventState::Waiting, EventState::Served}) {
+        if (name == stateName(known)) {
+            *state = known;
+            return true;
+        }
+    }
+    return false;
+}
+
 // One event as the daemon keeps it: what the client sent plus the daemon's
 // own bookkeeping.
 struct StoredEvent
 {
-    static QString waitingState() { return QStringLiteral("WAITING"); }
-    static QString servedState() { return QStringLiteral("SERVED"); }
-
     Event event;
-    // The "STATE" attribute: WAITING until the event has rung for good.
-    QString state = waitingState();
+    // The "STATE" attribute: waiting until the event has rung for good.
+    EventState state = EventState::Waiting;
     // The ticker rings once; afterwards only the patterns count.
     bool tickerRung = false;
     // Next trigger, seconds since the epoch; worked out afresh at start, so
@@ -31,7 +49,7 @@ struct StoredEvent
 
     static constexpr uint NoOwner = uint(-1);
 
-    bool isWaiting() const { return state == waitingState(); }
+    bool isWaiting() const { return state == EventState::Waiting; }
 };
 
 // The largest cookie handed out: clients keep cookies as signed 32-bit
