@@ -23,7 +23,7 @@ using Dravo::Kalend::Schedule;
 
 namespace {
 
-const int kEvents = 1000;
+const int eventCount = 1000;
 
 // A mix like a phone's: one-shots, weekday alarms, some tickers, a few
 // odd calendars.
@@ -83,7 +83,7 @@ private slots:
     void nextTriggerOfManyEvents()
     {
         std::vector<Event> events;
-        for (int i = 0; i < kEvents; ++i)
+        for (int i = 0; i < eventCount; ++i)
             events.push_back(makeEvent(i));
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         qint64 sum = 0;
@@ -100,12 +100,12 @@ private slots:
         queue.start();
         QueueError error;
         quint32 cookie = 0;
-        for (int i = 0; i < kEvents; ++i)
+        for (int i = 0; i < eventCount; ++i)
             QVERIFY(queue.add(makeEvent(i).dbus_output("bench"), &cookie, &error));
         QBENCHMARK {
             queue.onTimeOrSettingsChanged();
         }
-        QCOMPARE(queue.triggerMap().size(), kEvents);
+        QCOMPARE(queue.triggerMap().size(), eventCount);
     }
 
     void addAndReadAttributesOverTheBus()

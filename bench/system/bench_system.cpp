@@ -36,8 +36,8 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.dravo.kalend");
-const QString kPath = QStringLiteral("/org/dravo/kalend");
+const QString daemonService = QStringLiteral("org.dravo.kalend");
+const QString daemonPath = QStringLiteral("/org/dravo/kalend");
 
 QTextStream &out()
 {
@@ -122,7 +122,7 @@ bool waitForName(bool present, int ms = 30000)
 {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
-        if (bus().interface()->isServiceRegistered(kService).value() == present)
+        if (bus().interface()->isServiceRegistered(daemonService).value() == present)
             return true;
         QThread::msleep(10);
     }
@@ -132,7 +132,7 @@ bool waitForName(bool present, int ms = 30000)
 void ping()
 {
     const QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        QDBusMessage::createMethodCall(daemonService, daemonPath, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
     QDBusPendingCall pending = bus().asyncCall(call);
     pending.waitForFinished();
     if (pending.isError())
@@ -141,7 +141,7 @@ void ping()
 
 QDBusPendingCall callDaemon(const QString &method, const QVariantList &arguments)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, method);
     call.setArguments(arguments);
     return bus().asyncCall(call);
 }

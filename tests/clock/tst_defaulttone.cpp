@@ -12,9 +12,9 @@ using Clock::Utility;
 namespace {
 
 // Marks a profile file that the row leaves out.
-const char Missing[] = "<missing>";
+const char missingMark[] = "<missing>";
 // Marks a profile path that is a folder, not a file.
-const char Folder[] = "<folder>";
+const char folderMark[] = "<folder>";
 
 } // namespace
 
@@ -44,9 +44,9 @@ void TestDefaultTone::init()
 QString TestDefaultTone::writeProfile(const QString &name, const QByteArray &content)
 {
     const QString path = m_dir->filePath(name);
-    if (content == Missing)
+    if (content == missingMark)
         return path;
-    if (content == Folder) {
+    if (content == folderMark) {
         QDir().mkpath(path);
         return path;
     }
@@ -71,13 +71,13 @@ void TestDefaultTone::lookup_data()
         << "/home/user/MyDocs/custom tone.mp3";
     QTest::addRow("custom without the key")
         << QByteArray("[fallback]\nringing.alert.tone=/x.aac\n") << vendorTone << "/usr/share/sounds/vendor.aac";
-    QTest::addRow("custom missing") << QByteArray(Missing) << vendorTone << "/usr/share/sounds/vendor.aac";
-    QTest::addRow("custom is a folder") << QByteArray(Folder) << vendorTone << "/usr/share/sounds/vendor.aac";
-    QTest::addRow("neither exists") << QByteArray(Missing) << QByteArray(Missing) << defaultTone;
+    QTest::addRow("custom missing") << QByteArray(missingMark) << vendorTone << "/usr/share/sounds/vendor.aac";
+    QTest::addRow("custom is a folder") << QByteArray(folderMark) << vendorTone << "/usr/share/sounds/vendor.aac";
+    QTest::addRow("neither exists") << QByteArray(missingMark) << QByteArray(missingMark) << defaultTone;
     QTest::addRow("neither has the key") << QByteArray("[fallback]\n") << QByteArray("[other]\nx=1\n") << defaultTone;
     QTest::addRow("empty custom value, vendor not asked")
         << QByteArray("[fallback]\nclock.alert.tone=\n") << vendorTone << "";
-    QTest::addRow("empty vendor value") << QByteArray(Missing) << QByteArray("[fallback]\nclock.alert.tone=\n")
+    QTest::addRow("empty vendor value") << QByteArray(missingMark) << QByteArray("[fallback]\nclock.alert.tone=\n")
                                         << "";
     QTest::addRow("key outside the section")
         << QByteArray("clock.alert.tone=/top/level.aac\n[general]\nclock.alert.tone=/general.aac\n") << vendorTone
@@ -100,12 +100,12 @@ void TestDefaultTone::lookup_data()
     QTest::addRow("blanks around commas")
         << QByteArray("[fallback]\nclock.alert.tone = /s/a ,b,  c.aac\n") << vendorTone << "/s/a ,b,  c.aac";
     QTest::addRow("comma in the vendor's path")
-        << QByteArray(Missing) << QByteArray("[other]\nclock.alert.tone=/x,y.aac\n[fallback]\nclock.alert.tone=/v,w.aac\n")
+        << QByteArray(missingMark) << QByteArray("[other]\nclock.alert.tone=/x,y.aac\n[fallback]\nclock.alert.tone=/v,w.aac\n")
         << "/v,w.aac";
     QTest::addRow("comma in a quoted path") << QByteArray("[fallback]\nclock.alert.tone=\"/q/a,b.aac\"\n")
                                             << vendorTone << "/q/a,b.aac";
     QTest::addRow("vendor only, not a sound file")
-        << QByteArray(Missing) << QByteArray("[fallback]\nclock.alert.tone=/does/not/exist.txt\n")
+        << QByteArray(missingMark) << QByteArray("[fallback]\nclock.alert.tone=/does/not/exist.txt\n")
         << "/does/not/exist.txt";
 }
 
@@ -122,8 +122,8 @@ void TestDefaultTone::lookup()
     QCOMPARE(result, tone);
     QVERIFY(!result.isNull());
     // Nothing is created for a missing profile.
-    QCOMPARE(QFileInfo::exists(customFile), custom != Missing);
-    QCOMPARE(QFileInfo::exists(vendorFile), vendor != Missing);
+    QCOMPARE(QFileInfo::exists(customFile), custom != missingMark);
+    QCOMPARE(QFileInfo::exists(vendorFile), vendor != missingMark);
 }
 
 void TestDefaultTone::filesAreReadAfreshAndNotWritten()

@@ -10,7 +10,7 @@ using Clock::Utility;
 
 namespace {
 
-const QDateTime Now(QDate(2026, 3, 4), QTime(8, 0));
+const QDateTime fixedNow(QDate(2026, 3, 4), QTime(8, 0));
 
 QByteArray debugLine(time_t alarmTime)
 {
@@ -99,11 +99,11 @@ void TestTimeLeft::timeLeft()
     QFETCH(qint64, secondsAhead);
     QFETCH(QString, text);
 
-    QVERIFY(FakeClock::set(Now));
-    QCOMPARE(qint64(::time(nullptr)), Now.toSecsSinceEpoch());
+    QVERIFY(FakeClock::set(fixedNow));
+    QCOMPARE(qint64(::time(nullptr)), fixedNow.toSecsSinceEpoch());
     useLocale(locale);
 
-    const time_t alarmTime = time_t(Now.toSecsSinceEpoch() + secondsAhead);
+    const time_t alarmTime = time_t(fixedNow.toSecsSinceEpoch() + secondsAhead);
     QString result = QStringLiteral("stale");
     QTest::ignoreMessage(QtDebugMsg, debugLine(alarmTime).constData());
     Utility::timeLeftForAlarmToTrigger(alarmTime, result);
@@ -113,8 +113,8 @@ void TestTimeLeft::timeLeft()
 void TestTimeLeft::followsTheDefaultLocale()
 {
     REQUIRE_FAKE_CLOCK();
-    QVERIFY(FakeClock::set(Now));
-    const time_t alarmTime = time_t(Now.toSecsSinceEpoch() + 2 * 86400);
+    QVERIFY(FakeClock::set(fixedNow));
+    const time_t alarmTime = time_t(fixedNow.toSecsSinceEpoch() + 2 * 86400);
     QString text;
 
     useLocale(QStringLiteral("fi_FI"));

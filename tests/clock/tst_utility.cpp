@@ -18,8 +18,8 @@ using Clock::ZtAlarmEvent;
 
 namespace {
 
-const int Wait = 10000;
-const char SubscribeLine[] = "void Clock::Utility::subscribeToContextFramework()";
+const int waitMs = 10000;
+const char subscribeLine[] = "void Clock::Utility::subscribeToContextFramework()";
 
 QVariant ns(unsigned long long value)
 {
@@ -78,7 +78,7 @@ bool TestUtility::publish(const QVariant &value)
         return true;
     QSignalSpy spy(Utility::getInstance(), &Utility::valueChanged);
     m_provider->setValue(value);
-    return spy.wait(Wait) && spy.count() == 1;
+    return spy.wait(waitMs) && spy.count() == 1;
 }
 
 void TestUtility::constants_data()
@@ -147,7 +147,7 @@ void TestUtility::nothingBeforeTheFirstNotification()
 
     Utility *utility = Utility::getInstance();
     QSignalSpy spy(utility, &Utility::valueChanged);
-    QTest::ignoreMessage(QtDebugMsg, SubscribeLine);
+    QTest::ignoreMessage(QtDebugMsg, subscribeLine);
     utility->subscribeToContextFramework();
     QCOMPARE(utility->findChildren<ContextProperty *>().size(), 1);
     QCOMPARE(utility->findChildren<ContextProperty *>().constFirst()->key(), QStringLiteral("Alarm.Trigger"));
@@ -169,7 +169,7 @@ void TestUtility::notificationsReplaceTheMap()
     m_provider = std::make_unique<ContextProvider>(QStringLiteral("Alarm.Trigger"), first,
                                                    QDBusConnection(QStringLiteral("provider")));
     QVERIFY2(m_provider->isRegistered(), qPrintable(m_provider->errorString()));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 1);
     QVERIFY(Utility::isSubscribedToContextFramework());
     QCOMPARE(Utility::alarmTriggerMap(), first);
@@ -177,25 +177,25 @@ void TestUtility::notificationsReplaceTheMap()
     // Replaced whole: "42" goes although the new map does not mention it.
     const QVariantMap second{{"-7", ns(6)}, {"8", ns(8)}};
     m_provider->setValue(second);
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 2);
     QCOMPARE(Utility::alarmTriggerMap(), second);
 
     // Anything but a map empties it, and is still announced.
     m_provider->setValue(QStringLiteral("not a map"));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 3);
     QVERIFY(Utility::alarmTriggerMap().isEmpty());
     QVERIFY(Utility::isSubscribedToContextFramework());
 
     // Empty again: announced although the map does not change.
     m_provider->setValue(QVariant::fromValue<qulonglong>(12));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 4);
     QVERIFY(Utility::alarmTriggerMap().isEmpty());
 
     m_provider->setValue(first);
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 5);
     QCOMPARE(Utility::alarmTriggerMap(), first);
 }
@@ -362,7 +362,7 @@ void TestUtility::providerGoneEmptiesTheMap()
     QVERIFY(publish(QVariantMap{{"1", ns(1)}}));
     QSignalSpy spy(Utility::getInstance(), &Utility::valueChanged);
     m_provider.reset();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 1);
     QVERIFY(Utility::alarmTriggerMap().isEmpty());
     QVERIFY(Utility::isSubscribedToContextFramework());
@@ -374,7 +374,7 @@ void TestUtility::providerGoneEmptiesTheMap()
     m_provider = std::make_unique<ContextProvider>(QStringLiteral("Alarm.Trigger"), map,
                                                    QDBusConnection(QStringLiteral("provider")));
     QVERIFY(m_provider->isRegistered());
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 2);
     QCOMPARE(Utility::alarmTriggerMap(), map);
 }
@@ -382,17 +382,17 @@ void TestUtility::providerGoneEmptiesTheMap()
 void TestUtility::secondSubscriptionAddsAProperty()
 {
     Utility *utility = Utility::getInstance();
-    QTest::ignoreMessage(QtDebugMsg, SubscribeLine);
+    QTest::ignoreMessage(QtDebugMsg, subscribeLine);
     utility->subscribeToContextFramework();
     QCOMPARE(utility->findChildren<ContextProperty *>().size(), 2);
 
     // Both properties stay connected: each notification comes twice, and
     // the map follows the provider.
     QSignalSpy spy(utility, &Utility::valueChanged);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, Wait); // the new one's first value
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, waitMs); // the new one's first value
     const QVariantMap map{{"3", ns(3)}};
     m_provider->setValue(map);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, waitMs);
     QCOMPARE(Utility::alarmTriggerMap(), map);
 }
 

@@ -41,8 +41,8 @@ Q_DECLARE_METATYPE(EventPtr)
 
 namespace {
 
-const QDateTime kStart(QDate(2026, 3, 4), QTime(8, 0)); // a Wednesday, local time
-const QString kInvalid = QStringLiteral("org.dravo.kalend.Error.InvalidArgument");
+const QDateTime startTime(QDate(2026, 3, 4), QTime(8, 0)); // a Wednesday, local time
+const QString invalidArgumentError = QStringLiteral("org.dravo.kalend.Error.InvalidArgument");
 
 quint64 ns(const char *iso)
 {
@@ -218,7 +218,7 @@ void TestKalenddService::initTestCase()
 
 void TestKalenddService::init()
 {
-    QVERIFY(FakeClock::set(kStart));
+    QVERIFY(FakeClock::set(startTime));
     m_trigger.reset(new ContextProperty(QStringLiteral("Alarm.Trigger")));
     m_trigger->subscribe();
 }
@@ -332,7 +332,7 @@ void TestKalenddService::query_data()
     QTest::addRow("absent attribute") << QVariantMap{{"enabled", ""}} << Cookies{} << QString();
     QTest::addRow("no such value") << QVariantMap{{"APPLICATION", "nothing"}} << Cookies{} << QString();
     QTest::addRow("a list is no criterion") << QVariantMap{{"APPLICATION", QStringList{"clock"}}} << Cookies{}
-                                            << kInvalid;
+                                            << invalidArgumentError;
 }
 
 void TestKalenddService::query()
@@ -407,9 +407,9 @@ void TestKalenddService::triggerMap()
 
     // A weekly alarm on Monday and Friday, and an absolute ticker.
     QCOMPARE(add(clockAlarm("Weekly", 6, 45, {1, 5})).value(), 3u);
-    QCOMPARE(add(withAttributes({{"TITLE", "Ticker"}}, long(kStart.toSecsSinceEpoch() + 3600))).value(), 4u);
+    QCOMPARE(add(withAttributes({{"TITLE", "Ticker"}}, long(startTime.toSecsSinceEpoch() + 3600))).value(), 4u);
     expected.insert("3", ns("2026-03-06T06:45:00+02:00"));
-    expected.insert("4", ns(kStart.addSecs(3600)));
+    expected.insert("4", ns(startTime.addSecs(3600)));
     QTRY_COMPARE(triggers(), expected);
 
     QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", 1u);
@@ -417,10 +417,10 @@ void TestKalenddService::triggerMap()
     expected.remove("1");
     QTRY_COMPARE(triggers(), expected);
 
-    const uint five = replace(withAttributes({{"TITLE", "Later"}}, long(kStart.toSecsSinceEpoch() + 7200)), 4).value();
+    const uint five = replace(withAttributes({{"TITLE", "Later"}}, long(startTime.toSecsSinceEpoch() + 7200)), 4).value();
     QCOMPARE(five, 5u);
     expected.remove("4");
-    expected.insert("5", ns(kStart.addSecs(7200)));
+    expected.insert("5", ns(startTime.addSecs(7200)));
     QTRY_COMPARE(triggers(), expected);
 
     // Switching the dormant one on is a replacement too.
@@ -437,20 +437,20 @@ void TestKalenddService::ringing_data()
     QTest::addColumn<quint64>("next"); // 0: no trigger left
 
     const QDateTime before0801(QDate(2026, 3, 4), QTime(8, 0, 58));
-    const long ticker = long(kStart.toSecsSinceEpoch() + 2);
+    const long ticker = long(startTime.toSecsSinceEpoch() + 2);
     auto make = [](std::function<void(Event &)> build) {
         EventPtr e(new Event);
         build(*e);
         return e;
     };
 
-    QTest::addRow("ticker only") << kStart << make([&](Event &e) { e.setTicker(ticker); }) << "SERVED" << quint64(0);
-    QTest::addRow("single-shot: the pattern does not go on") << kStart << make([&](Event &e) {
+    QTest::addRow("ticker only") << startTime << make([&](Event &e) { e.setTicker(ticker); }) << "SERVED" << quint64(0);
+    QTest::addRow("single-shot: the pattern does not go on") << startTime << make([&](Event &e) {
         e.setTicker(ticker);
         addDailyPattern(e, 9, 0);
         e.setSingleShotFlag();
     }) << "SERVED" << quint64(0);
-    QTest::addRow("ticker, then the pattern") << kStart << make([&](Event &e) {
+    QTest::addRow("ticker, then the pattern") << startTime << make([&](Event &e) {
         e.setTicker(ticker);
         addDailyPattern(e, 9, 0);
     }) << "WAITING" << ns("2026-03-04T09:00:00+02:00");
@@ -533,10 +533,10 @@ void TestKalenddService::malformedChangesNothing()
     const QVariantMap kept = attributes(1);
 
     QDBusReply<uint> added = m_daemon->asyncCall("add_event", form);
-    QCOMPARE(added.error().name(), kInvalid);
+    QCOMPARE(added.error().name(), invalidArgumentError);
     QVERIFY(!added.error().message().isEmpty());
     QDBusReply<uint> replaced = m_daemon->asyncCall("replace_event", form, 1u);
-    QCOMPARE(replaced.error().name(), kInvalid);
+    QCOMPARE(replaced.error().name(), invalidArgumentError);
 
     QCOMPARE(cookies(), Cookies{1});
     QCOMPARE(attributes(1), kept);
@@ -841,10 +841,10 @@ void TestKalenddService::capsOverTheBus_data()
     r->everyDayOfWeek();
     r->addDayOfMonth(31);
     r->addMonth(2);
-    QTest::addRow("31 February") << impossible << kInvalid;
+    QTest::addRow("31 February") << impossible << invalidArgumentError;
     EventPtr late(new Event(withAttributes({{"TITLE", "2603"}},
                                            long(QDateTime(QDate(2603, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch()))));
-    QTest::addRow("a ticker in 2603") << late << kInvalid;
+    QTest::addRow("a ticker in 2603") << late << invalidArgumentError;
     QTest::addRow("a third event") << EventPtr(new Event(clockAlarm("Third", 9, 0)))
                                    << "org.dravo.kalend.Error.TooManyEvents";
 }

@@ -28,7 +28,7 @@ using Dravo::Kalend::Schedule;
 
 namespace {
 
-const QDateTime kStart(QDate(2026, 3, 4), QTime(8, 0)); // a Wednesday, local time
+const QDateTime startTime(QDate(2026, 3, 4), QTime(8, 0)); // a Wednesday, local time
 
 void setZone(const char *zone)
 {
@@ -221,8 +221,8 @@ void TestEventQueue::init()
 {
     REQUIRE_FAKE_CLOCK();
     setZone("Europe/Helsinki");
-    QVERIFY(FakeClock::set(kStart));
-    QCOMPARE(QDateTime::currentDateTime(), kStart);
+    QVERIFY(FakeClock::set(startTime));
+    QCOMPARE(QDateTime::currentDateTime(), startTime);
 }
 
 void TestEventQueue::cleanup()
@@ -687,16 +687,16 @@ void TestEventQueue::tickerLimit()
 // trigger, while one before it still is.
 void TestEventQueue::computedTriggerLimit()
 {
-    QVERIFY(FakeClock::setSecsSinceEpoch(Schedule::Last - 3600));
+    QVERIFY(FakeClock::setSecsSinceEpoch(Schedule::lastInstant - 3600));
     EventQueue queue;
     queue.start();
-    const QTime before = QDateTime::fromSecsSinceEpoch(Schedule::Last - 1800).time();
-    const QTime after = QDateTime::fromSecsSinceEpoch(Schedule::Last + 60).time();
+    const QTime before = QDateTime::fromSecsSinceEpoch(Schedule::lastInstant - 1800).time();
+    const QTime after = QDateTime::fromSecsSinceEpoch(Schedule::lastInstant + 60).time();
     QCOMPARE(add(queue, daily(before.hour(), before.minute())), 1u);
     QCOMPARE(add(queue, daily(after.hour(), after.minute())), 2u);
-    const qint64 expected = (Schedule::Last - 1800) / 60 * 60;
+    const qint64 expected = (Schedule::lastInstant - 1800) / 60 * 60;
     QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns(expected)}}));
-    QCOMPARE(queue.events().value(2).due, Schedule::Never);
+    QCOMPARE(queue.events().value(2).due, Schedule::never);
 }
 
 void TestEventQueue::eventCaps_data()

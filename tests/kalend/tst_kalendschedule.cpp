@@ -58,7 +58,7 @@ qint64 at(const char *iso)
 
 QString show(qint64 t)
 {
-    if (t == Schedule::Never)
+    if (t == Schedule::never)
         return QStringLiteral("never");
     return QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(Qt::ISODate);
 }
@@ -122,13 +122,13 @@ void TestKalendSchedule::nextOccurrence_data()
     QTest::addRow("29 February: next leap year") << pattern({7}, {0}, {}, {29}, {2}) << at("2026-03-04T06:00:00+02:00")
                                                  << at("2028-02-29T07:00:00+02:00");
     QTest::addRow("30 February: never") << pattern({7}, {0}, {}, {30}, {2}) << at("2026-03-04T06:00:00+02:00")
-                                        << Schedule::Never;
+                                        << Schedule::never;
     Recurrence noHours;
     noHours.addMinute(0);
     noHours.everyDayOfWeek();
     noHours.everyDayOfMonth();
     noHours.everyMonth();
-    QTest::addRow("no hour named: never") << noHours << at("2026-03-04T06:00:00+02:00") << Schedule::Never;
+    QTest::addRow("no hour named: never") << noHours << at("2026-03-04T06:00:00+02:00") << Schedule::never;
 
     // Spring forward: 2026-03-29 03:00 EET is 04:00 EEST; 03:xx does not exist.
     QTest::addRow("gap, filled: end of the gap") << pattern({3}, {30}) << at("2026-03-28T12:00:00+02:00")
@@ -190,16 +190,16 @@ void TestKalendSchedule::nextTrigger_data()
         return e;
     };
 
-    QTest::addRow("nothing: never") << make([](Event &) {}) << false << Schedule::Never;
+    QTest::addRow("nothing: never") << make([](Event &) {}) << false << Schedule::never;
     QTest::addRow("ticker") << make([&](Event &e) { e.setTicker(now + 90); }) << false << now + 90;
     QTest::addRow("ticker in the past: due at once") << make([&](Event &e) { e.setTicker(now - 90); }) << false
                                                      << now - 90;
     QTest::addRow("ticker rung, no pattern: never") << make([&](Event &e) { e.setTicker(now + 90); }) << true
-                                                    << Schedule::Never;
+                                                    << Schedule::never;
     QTest::addRow("ticker 0 keeps a pattern dormant") << make([&](Event &e) {
         e.setTicker(0);
         addDailyPattern(e, 9, 0);
-    }) << false << Schedule::Never;
+    }) << false << Schedule::never;
     QTest::addRow("earliest of two patterns") << make([&](Event &e) {
         addDailyPattern(e, 21, 0);
         addDailyPattern(e, 9, 0);

@@ -31,9 +31,9 @@ namespace {
 
 bool g_privateMounts = false;
 
-const QString kService = QStringLiteral("org.dravo.kalend");
-const QString kPath = QStringLiteral("/org/dravo/kalend");
-const QString kNotSaved = QStringLiteral("org.dravo.kalend.Error.StateNotSaved");
+const QString daemonService = QStringLiteral("org.dravo.kalend");
+const QString daemonPath = QStringLiteral("/org/dravo/kalend");
+const QString notSavedError = QStringLiteral("org.dravo.kalend.Error.StateNotSaved");
 
 // A clock alarm with a long note, so that a few fill a small disk.
 QVariant alarm(const QString &title)
@@ -70,7 +70,7 @@ public:
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
         QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired() && state() != NotRunning) {
-            if (bus->isServiceRegistered(kService))
+            if (bus->isServiceRegistered(daemonService))
                 return true;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(10);
@@ -84,7 +84,7 @@ public:
         waitForFinished(30000);
         QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
         QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired() && bus->isServiceRegistered(kService))
+        while (!deadline.hasExpired() && bus->isServiceRegistered(daemonService))
             QThread::msleep(10);
     }
 
@@ -104,7 +104,7 @@ private:
 
 QDBusMessage call(const QString &method, const QVariantList &args)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, method);
+    QDBusMessage message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, method);
     message.setArguments(args);
     return QDBusConnection::sessionBus().call(message, QDBus::Block, 60000);
 }
@@ -220,7 +220,7 @@ void TestKalendStore::refusedWhenItCannotBeKept()
             }
             confirmed.append(reply.arguments().value(0).toUInt());
         }
-        QCOMPARE(refused.errorName(), kNotSaved);
+        QCOMPARE(refused.errorName(), notSavedError);
         QVERIFY2(refused.errorMessage().contains(reason), qPrintable(refused.errorMessage()));
         QVERIFY2(refused.errorMessage().contains(store), qPrintable(refused.errorMessage()));
 
@@ -305,17 +305,17 @@ void TestKalendStore::killedDuringChanges()
             InFlight &f = flight[c];
             f = InFlight{true, QString(), QString()};
             if (kind == 0) {
-                message = QDBusMessage::createMethodCall(kService, kPath, kService, "add_event");
+                message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, "add_event");
                 message.setArguments({alarm(title)});
                 f.newTitle = title;
             } else {
                 f.subject = mine.firstKey();
                 if (kind == 1) {
-                    message = QDBusMessage::createMethodCall(kService, kPath, kService, "replace_event");
+                    message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, "replace_event");
                     message.setArguments({alarm(title), mine.first()});
                     f.newTitle = title;
                 } else {
-                    message = QDBusMessage::createMethodCall(kService, kPath, kService, "cancel");
+                    message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, "cancel");
                     message.setArguments({mine.first()});
                 }
             }

@@ -14,8 +14,8 @@
 
 namespace {
 
-const QString Key = QStringLiteral("Alarm.Trigger");
-const int Wait = 10000;
+const QString triggerKey = QStringLiteral("Alarm.Trigger");
+const int waitMs = 10000;
 
 // propwatcher-publish in a process of its own, driven through its stdin.
 class Publisher
@@ -28,7 +28,7 @@ public:
         m_process.setProcessEnvironment(TestBus::childEnvironment());
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(testBinary(QStringLiteral("propwatcher-publish")), args);
-        return m_process.waitForStarted(Wait) && !waitForLine(QStringLiteral("published ")).isEmpty();
+        return m_process.waitForStarted(waitMs) && !waitForLine(QStringLiteral("published ")).isEmpty();
     }
 
     // Each line sets a new value; the printed line confirms it is out.
@@ -40,7 +40,7 @@ public:
 
     QString waitForLine(const QString &prefix)
     {
-        QDeadlineTimer deadline(Wait);
+        QDeadlineTimer deadline(waitMs);
         while (!deadline.hasExpired()) {
             while (m_process.canReadLine()) {
                 const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
@@ -58,7 +58,7 @@ public:
     int finish()
     {
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(Wait))
+        if (!m_process.waitForFinished(waitMs))
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
@@ -67,7 +67,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(Wait);
+            m_process.waitForFinished(waitMs);
         }
     }
 
@@ -126,14 +126,14 @@ void TestContextProperty::initTestCase()
 
 void TestContextProperty::init()
 {
-    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(ContextProvider::serviceName(Key)));
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(ContextProvider::serviceName(triggerKey)));
 }
 
 void TestContextProperty::cleanup()
 {
     // Let name releases of the finished test reach the bus.
-    QDeadlineTimer deadline(Wait);
-    while (QDBusConnection::sessionBus().interface()->isServiceRegistered(ContextProvider::serviceName(Key))
+    QDeadlineTimer deadline(waitMs);
+    while (QDBusConnection::sessionBus().interface()->isServiceRegistered(ContextProvider::serviceName(triggerKey))
            && !deadline.hasExpired())
         QTest::qWait(10);
 }
@@ -163,20 +163,20 @@ void TestContextProperty::serviceName()
 
 void TestContextProperty::valuePublishedBeforeSubscribeArrives()
 {
-    ContextProvider provider(Key, providerBus());
+    ContextProvider provider(triggerKey, providerBus());
     QVERIFY2(provider.isRegistered(), qPrintable(provider.errorString()));
     const QVariantMap published = triggerMap({{"42", 1300000000500000000ULL},
                                               {"-7", 18446744073709551615ULL},
                                               {"0", 1ULL}});
     provider.setValue(published);
 
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
     // Delivered asynchronously, never inside subscribe().
     QCOMPARE(spy.count(), 0);
     QVERIFY(!property.value().isValid());
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 1);
 
     const QVariantMap map = property.value().toMap();
@@ -189,7 +189,7 @@ void TestContextProperty::valuePublishedBeforeSubscribeArrives()
 
 void TestContextProperty::nestedValuesAreDemarshalled()
 {
-    ContextProvider provider(Key, providerBus());
+    ContextProvider provider(triggerKey, providerBus());
     QVERIFY(provider.isRegistered());
     QVariantMap inner;
     inner.insert("when", QVariant::fromValue<qulonglong>(9007199254740993ULL)); // not a double
@@ -200,10 +200,10 @@ void TestContextProperty::nestedValuesAreDemarshalled()
     outer.insert("count", QVariant::fromValue<qlonglong>(-5));
     provider.setValue(outer);
 
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
 
     const QVariantMap map = property.value().toMap();
     QCOMPARE(map.value("alarm").userType(), int(QMetaType::QVariantMap));
@@ -216,18 +216,18 @@ void TestContextProperty::nestedValuesAreDemarshalled()
 
 void TestContextProperty::changesArePushedOnlyWhenTheyDiffer()
 {
-    ContextProvider provider(Key, providerBus());
+    ContextProvider provider(triggerKey, providerBus());
     QVERIFY(provider.isRegistered());
     provider.setValue(triggerMap({{"1", 100}}));
 
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 1);
 
     provider.setValue(triggerMap({{"1", 100}, {"2", 200}}));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 2);
     QCOMPARE(property.value().toMap(), triggerMap({{"1", 100}, {"2", 200}}));
 
@@ -235,7 +235,7 @@ void TestContextProperty::changesArePushedOnlyWhenTheyDiffer()
     // the provider's signals reach us in order.
     provider.setValue(triggerMap({{"1", 100}, {"2", 200}}));
     provider.setValue(QStringLiteral("not a map"));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 3);
     QCOMPARE(property.value(), QVariant(QStringLiteral("not a map")));
     QVERIFY(property.value().toMap().isEmpty());
@@ -243,22 +243,22 @@ void TestContextProperty::changesArePushedOnlyWhenTheyDiffer()
 
 void TestContextProperty::unsetValueTurnsInvalid()
 {
-    ContextProvider provider(Key, providerBus());
+    ContextProvider provider(triggerKey, providerBus());
     QVERIFY(provider.isRegistered());
     provider.setValue(QVariant::fromValue<qulonglong>(7));
 
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
 
     provider.unsetValue();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QVERIFY(!property.value().isValid());
     QCOMPARE(property.value(QStringLiteral("fallback")), QVariant(QStringLiteral("fallback")));
 
     provider.setValue(QVariant::fromValue<qulonglong>(7));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value().toULongLong(), 7ULL);
     QCOMPARE(spy.count(), 3);
 }
@@ -267,54 +267,54 @@ void TestContextProperty::providerOnTheSameConnection()
 {
     // Provider and subscriber sharing one connection, as a daemon that
     // watches its own property would.
-    ContextProvider provider(Key);
+    ContextProvider provider(triggerKey);
     QVERIFY2(provider.isRegistered(), qPrintable(provider.errorString()));
     provider.setValue(triggerMap({{"5", 5}}));
 
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value().toMap(), triggerMap({{"5", 5}}));
 
     provider.setValue(triggerMap({{"6", 6}}));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value().toMap(), triggerMap({{"6", 6}}));
 }
 
 void TestContextProperty::providerLeavingAndComingBack()
 {
-    auto provider = std::make_unique<ContextProvider>(Key, providerBus());
+    auto provider = std::make_unique<ContextProvider>(triggerKey, providerBus());
     QVERIFY(provider->isRegistered());
     provider->setValue(triggerMap({{"1", 1}}));
 
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
 
     provider.reset();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 2);
     QVERIFY(!property.value().isValid());
 
     // The new provider has its value before it owns the name, so no change
     // signal carries it: only the fetch on its arrival brings it.
-    provider = std::make_unique<ContextProvider>(Key, triggerMap({{"2", 2}}), providerBus());
+    provider = std::make_unique<ContextProvider>(triggerKey, triggerMap({{"2", 2}}), providerBus());
     QVERIFY(provider->isRegistered());
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 3);
     QCOMPARE(property.value().toMap(), triggerMap({{"2", 2}}));
 
     // A provider that comes without a value leaves it invalid, silently,
     // until it publishes one.
     provider.reset();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 4);
-    provider = std::make_unique<ContextProvider>(Key, providerBus());
+    provider = std::make_unique<ContextProvider>(triggerKey, providerBus());
     QVERIFY(provider->isRegistered());
     provider->setValue(triggerMap({{"3", 3}}));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 5);
     QCOMPARE(property.value().toMap(), triggerMap({{"3", 3}}));
 }
@@ -327,12 +327,12 @@ void TestContextProperty::noProviderEmitsNothing()
 
     // The bus answers the first Get (nobody there) before it forwards the
     // second one, so once the second value is in, the first has its answer.
-    ContextProvider provider(Key, providerBus());
+    ContextProvider provider(triggerKey, providerBus());
     provider.setValue(QStringLiteral("here"));
-    ContextProperty present(Key);
+    ContextProperty present(triggerKey);
     QSignalSpy presentSpy(&present, &ContextProperty::valueChanged);
     present.subscribe();
-    QVERIFY(presentSpy.wait(Wait));
+    QVERIFY(presentSpy.wait(waitMs));
     QCoreApplication::processEvents();
 
     QCOMPARE(lonelySpy.count(), 0);
@@ -341,69 +341,69 @@ void TestContextProperty::noProviderEmitsNothing()
 
 void TestContextProperty::unsubscribeStopsDelivery()
 {
-    ContextProvider provider(Key, providerBus());
+    ContextProvider provider(triggerKey, providerBus());
     provider.setValue(QStringLiteral("one"));
-    ContextProperty property(Key);
-    ContextProperty witness(Key);
+    ContextProperty property(triggerKey);
+    ContextProperty witness(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     QSignalSpy witnessSpy(&witness, &ContextProperty::valueChanged);
     property.subscribe();
     witness.subscribe();
-    QVERIFY(spy.wait(Wait));
-    QTRY_COMPARE_WITH_TIMEOUT(witnessSpy.count(), 1, Wait);
+    QVERIFY(spy.wait(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(witnessSpy.count(), 1, waitMs);
 
     property.unsubscribe();
     provider.setValue(QStringLiteral("two"));
-    QVERIFY(witnessSpy.wait(Wait));
+    QVERIFY(witnessSpy.wait(waitMs));
     QCoreApplication::processEvents();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(property.value(), QVariant(QStringLiteral("one")));
 
     // Subscribing again fetches what was missed.
     property.subscribe();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value(), QVariant(QStringLiteral("two")));
 }
 
 void TestContextProperty::secondProviderIsRefused()
 {
-    ContextProvider first(Key, providerBus());
+    ContextProvider first(triggerKey, providerBus());
     QVERIFY(first.isRegistered());
     first.setValue(QStringLiteral("first"));
 
-    ContextProvider sameConnection(Key, providerBus());
+    ContextProvider sameConnection(triggerKey, providerBus());
     QVERIFY(!sameConnection.isRegistered());
     QVERIFY(sameConnection.errorString().contains(QLatin1String("already published")));
 
-    ContextProvider otherConnection(Key);
+    ContextProvider otherConnection(triggerKey);
     QVERIFY(!otherConnection.isRegistered());
-    QVERIFY2(otherConnection.errorString().contains(ContextProvider::serviceName(Key)),
+    QVERIFY2(otherConnection.errorString().contains(ContextProvider::serviceName(triggerKey)),
              qPrintable(otherConnection.errorString()));
 
     Publisher publisher;
-    QVERIFY(!publisher.start({Key, QStringLiteral("--string"), QStringLiteral("third")}));
-    QVERIFY(publisher.process().state() == QProcess::NotRunning || publisher.process().waitForFinished(Wait));
+    QVERIFY(!publisher.start({triggerKey, QStringLiteral("--string"), QStringLiteral("third")}));
+    QVERIFY(publisher.process().state() == QProcess::NotRunning || publisher.process().waitForFinished(waitMs));
     QCOMPARE(publisher.process().exitCode(), 1);
     QVERIFY(QString::fromUtf8(publisher.process().readAllStandardError()).contains(QLatin1String("already owned")));
 
     // The refused ones did not disturb the first.
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value(), QVariant(QStringLiteral("first")));
 }
 
 void TestContextProperty::publisherProcess()
 {
     Publisher publisher;
-    QVERIFY(publisher.start({Key, QStringLiteral("42=1300000000500000000"), QStringLiteral("-7=18446744073709551615"),
+    QVERIFY(publisher.start({triggerKey, QStringLiteral("42=1300000000500000000"), QStringLiteral("-7=18446744073709551615"),
                              QStringLiteral("-3=-12"), QStringLiteral("name=Clock alert")}));
 
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QVariantMap map = property.value().toMap();
     QCOMPARE(map.size(), 4);
     QCOMPARE(map.value("42").toULongLong(), 1300000000500000000ULL);
@@ -412,47 +412,47 @@ void TestContextProperty::publisherProcess()
     QCOMPARE(map.value("name").toString(), QStringLiteral("Clock alert"));
 
     QVERIFY(publisher.send(QStringLiteral("42=1300000000500000001")));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value().toMap(), triggerMap({{"42", 1300000000500000001ULL}}));
 
     QVERIFY(publisher.send(QStringLiteral("--string \"two words\"")));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value(), QVariant(QStringLiteral("two words")));
 
     QVERIFY(publisher.send(QStringLiteral("--uint 18446744073709551615")));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value().toULongLong(), 18446744073709551615ULL);
 
     QCOMPARE(publisher.finish(), 0);
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(spy.wait(waitMs));
     QVERIFY(!property.value().isValid());
 }
 
 void TestContextProperty::publisherRestartIsFetchedAgain()
 {
-    ContextProperty property(Key);
+    ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
 
     {
         Publisher publisher;
-        QVERIFY(publisher.start({Key, QStringLiteral("1=1000000000000000000")}));
-        QVERIFY(spy.wait(Wait));
+        QVERIFY(publisher.start({triggerKey, QStringLiteral("1=1000000000000000000")}));
+        QVERIFY(spy.wait(waitMs));
         QCOMPARE(property.value().toMap(), triggerMap({{"1", 1000000000000000000ULL}}));
         // Killed, not asked: the bus still notices it leaving.
         publisher.stop();
-        QVERIFY(spy.wait(Wait));
+        QVERIFY(spy.wait(waitMs));
         QVERIFY(!property.value().isValid());
     }
 
     Publisher again;
-    QVERIFY(again.start({Key, QStringLiteral("2=2000000000000000000")}));
-    QVERIFY(spy.wait(Wait));
+    QVERIFY(again.start({triggerKey, QStringLiteral("2=2000000000000000000")}));
+    QVERIFY(spy.wait(waitMs));
     QCOMPARE(property.value().toMap(), triggerMap({{"2", 2000000000000000000ULL}}));
     QCOMPARE(spy.count(), 3);
 
     again.process().terminate();
-    QVERIFY(again.process().waitForFinished(Wait));
+    QVERIFY(again.process().waitForFinished(waitMs));
     QCOMPARE(again.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(again.process().exitCode(), 0);
 }
@@ -463,13 +463,13 @@ void TestContextProperty::publisherRejectsBadArguments_data()
     QTest::addColumn<QString>("message");
     QTest::addRow("no key") << QStringList() << "key";
     QTest::addRow("option as key") << QStringList{"--string", "x"} << "key";
-    QTest::addRow("not an entry") << QStringList{Key, "42"} << "NAME=VALUE";
-    QTest::addRow("empty entry name") << QStringList{Key, "=5"} << "NAME=VALUE";
-    QTest::addRow("negative uint") << QStringList{Key, "--uint", "-1"} << "not a valid value";
-    QTest::addRow("uint too large") << QStringList{Key, "--uint", "18446744073709551616"} << "not a valid value";
-    QTest::addRow("bad bool") << QStringList{Key, "--bool", "yes"} << "not a valid value";
-    QTest::addRow("missing text") << QStringList{Key, "--string"} << "exactly one argument";
-    QTest::addRow("unknown option") << QStringList{Key, "--float", "1"} << "unknown option";
+    QTest::addRow("not an entry") << QStringList{triggerKey, "42"} << "NAME=VALUE";
+    QTest::addRow("empty entry name") << QStringList{triggerKey, "=5"} << "NAME=VALUE";
+    QTest::addRow("negative uint") << QStringList{triggerKey, "--uint", "-1"} << "not a valid value";
+    QTest::addRow("uint too large") << QStringList{triggerKey, "--uint", "18446744073709551616"} << "not a valid value";
+    QTest::addRow("bad bool") << QStringList{triggerKey, "--bool", "yes"} << "not a valid value";
+    QTest::addRow("missing text") << QStringList{triggerKey, "--string"} << "exactly one argument";
+    QTest::addRow("unknown option") << QStringList{triggerKey, "--float", "1"} << "unknown option";
 }
 
 void TestContextProperty::publisherRejectsBadArguments()
@@ -480,7 +480,7 @@ void TestContextProperty::publisherRejectsBadArguments()
     QCOMPARE(run.code, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
-    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(ContextProvider::serviceName(Key)));
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(ContextProvider::serviceName(triggerKey)));
 }
 
 QTEST_GUILESS_MAIN(TestContextProperty)

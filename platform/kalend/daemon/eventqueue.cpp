@@ -57,7 +57,7 @@ bool criterionText(const QVariant &v, QString *text)
 
 bool hasTrigger(qint64 due)
 {
-    return due != Schedule::Never && due >= 0;
+    return due != Schedule::never && due >= 0;
 }
 
 QVariant triggerValue(qint64 due)
@@ -180,11 +180,11 @@ bool EventQueue::parse(const QVariant &busForm, Event *event, QueueError *error)
         *error = makeError(invalidArgumentError(), QStringLiteral("Malformed event: ") + reason);
         return false;
     }
-    if (event->hasTicker() && event->ticker() > Schedule::Last) {
+    if (event->hasTicker() && event->ticker() > Schedule::lastInstant) {
         *error = makeError(invalidArgumentError(),
                            QStringLiteral("Malformed event: ticker %1 lies after %2, the last instant a trigger can be")
                                .arg(qlonglong(event->ticker()))
-                               .arg(QDateTime::fromSecsSinceEpoch(Schedule::Last, Qt::UTC).toString(Qt::ISODate)));
+                               .arg(QDateTime::fromSecsSinceEpoch(Schedule::lastInstant, Qt::UTC).toString(Qt::ISODate)));
         return false;
     }
     int number = 0;
@@ -236,7 +236,7 @@ bool EventQueue::withinLimits(const Event &event, const quint32 *replaced, uint 
 
 bool EventQueue::takeCookie(quint32 *cookie, QueueError *error)
 {
-    if (m_nextCookie > MaxCookie) {
+    if (m_nextCookie > maxCookie) {
         *error = makeError(cookiesExhaustedError(), QStringLiteral("Every cookie has been handed out"));
         return false;
     }
@@ -388,7 +388,7 @@ void EventQueue::setDue(quint32 cookie, StoredEvent &stored, qint64 due)
 
 void EventQueue::count(const StoredEvent &stored, int delta)
 {
-    if (stored.owner == StoredEvent::NoOwner)
+    if (stored.owner == StoredEvent::noOwner)
         return; // loaded at start
     int &owned = m_perUser[stored.owner];
     owned += delta;
@@ -572,10 +572,10 @@ bool EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
     if (stored.event.hasTicker() && stored.event.ticker() > 0 && stored.due == stored.event.ticker())
         stored.tickerRung = true;
     const qint64 next = (stored.event.flags() & Event::SingleShot)
-        ? Schedule::Never
+        ? Schedule::never
         : Schedule::nextTrigger(stored.event, stored.tickerRung, qMax(stored.due, now));
     setDue(cookie, stored, next);
-    if (next == Schedule::Never)
+    if (next == Schedule::never)
         stored.state = EventState::Served;
     return stored.tickerRung != tickerRungBefore || stored.state != stateBefore;
 }

@@ -130,11 +130,11 @@ public:
 
     bool query(const QVariantMap &criteria, QList<quint32> *cookies, QueueError *error) const;
     // `user` is the caller's uid; changes made in process count for
-    // LocalUser, which has a cap like any other user.
-    static constexpr uint LocalUser = uint(-2);
-    bool add(const QVariant &busForm, quint32 *cookie, QueueError *error, uint user = LocalUser);
+    // localUser, which has a cap like any other user.
+    static constexpr uint localUser = uint(-2);
+    bool add(const QVariant &busForm, quint32 *cookie, QueueError *error, uint user = localUser);
     bool replace(const QVariant &busForm, quint32 oldCookie, quint32 *cookie, QueueError *error,
-                 uint user = LocalUser);
+                 uint user = localUser);
     // False (and no error) when no event has that cookie.
     bool cancel(quint32 cookie, QueueError *error);
     bool attributes(quint32 cookie, QVariantMap *attributes, QueueError *error) const;

@@ -363,8 +363,8 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
     rc = scalar("SELECT value FROM counters WHERE name = 'next_cookie'", &next);
     if (rc != SQLITE_OK)
         return refuse(QStringLiteral("the next cookie cannot be read: ") + reason(rc));
-    if (next < 1 || next > qint64(MaxCookie) + 1)
-        return refuse(QStringLiteral("the next cookie is not a number from 1 to %1").arg(qint64(MaxCookie) + 1));
+    if (next < 1 || next > qint64(maxCookie) + 1)
+        return refuse(QStringLiteral("the next cookie is not a number from 1 to %1").arg(qint64(maxCookie) + 1));
 
     EventMap loaded;
     Finalizer rows;

@@ -28,7 +28,7 @@ void KalendService::reply(const QueueError &error)
 bool KalendService::caller(uint *user)
 {
     if (!calledFromDBus()) {
-        *user = EventQueue::LocalUser;
+        *user = EventQueue::localUser;
         return true;
     }
     const QString name = message().service();

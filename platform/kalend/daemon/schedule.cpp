@@ -64,7 +64,7 @@ qint64 Schedule::localInstant(int year, int month, int day, int hour, int minute
 {
     icu::Calendar *cal = calendar();
     if (!cal)
-        return Never;
+        return never;
     // A wall time in a gap moves to the end of the gap; when gaps are not
     // filled, that move tells it was in one.
     cal->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
@@ -73,13 +73,13 @@ qint64 Schedule::localInstant(int year, int month, int day, int hour, int minute
     UErrorCode status = U_ZERO_ERROR;
     const UDate ms = cal->getTime(status);
     if (U_FAILURE(status))
-        return Never;
+        return never;
     if (!fillGaps) {
         cal->setTime(ms, status);
         const bool asAsked = cal->get(UCAL_HOUR_OF_DAY, status) == hour && cal->get(UCAL_MINUTE, status) == minute
             && cal->get(UCAL_DATE, status) == day;
         if (U_FAILURE(status) || !asAsked)
-            return Never;
+            return never;
     }
     return qint64(ms / 1000);
 }
@@ -118,7 +118,7 @@ bool Schedule::canRing(const Recurrence &pattern, QString *reason)
 qint64 Schedule::nextOccurrence(const Recurrence &pattern, qint64 after)
 {
     if (!canRing(pattern))
-        return Never;
+        return never;
 
     const time_t afterT = time_t(after);
     struct tm now = {};
@@ -146,31 +146,31 @@ qint64 Schedule::nextOccurrence(const Recurrence &pattern, qint64 after)
                                                   pattern.fillingGaps());
                     // Wall times of one day map to instants in their own
                     // order, so the first one past `after` is the earliest.
-                    if (t != Never && t > after)
+                    if (t != never && t > after)
                         return t;
                 }
             }
         }
         day = day.addDays(1);
     }
-    return Never;
+    return never;
 }
 
 qint64 Schedule::nextTrigger(const Event &event, bool tickerRung, qint64 after)
 {
-    qint64 best = Never;
+    qint64 best = never;
     if (event.hasTicker()) {
         if (event.ticker() == 0)
-            return Never;
+            return never;
         if (!tickerRung && event.ticker() > 0)
             best = event.ticker();
     }
     for (const Recurrence &pattern : event.recurrences()) {
         const qint64 t = nextOccurrence(pattern, after);
-        if (t != Never && (best == Never || t < best))
+        if (t != never && (best == never || t < best))
             best = t;
     }
-    return best > Last ? Never : best;
+    return best > lastInstant ? never : best;
 }
 
 } // namespace Kalend

@@ -17,11 +17,11 @@ class Recurrence;
 class Schedule
 {
 public:
-    static constexpr qint64 Never = -1;
+    static constexpr qint64 never = -1;
     // The last instant whose nanosecond count fits the unsigned 64 bits of
     // the published trigger map (2554-07-21 23:34:33 UTC). Nothing later is
     // a trigger: it would be published wrapped round, decades too early.
-    static constexpr qint64 Last = Q_INT64_C(18446744073);
+    static constexpr qint64 lastInstant = Q_INT64_C(18446744073);
 
     // False, with the reason, when no date and time fit the pattern: a field
     // left empty, or days of the month that none of its months has (31
@@ -37,7 +37,7 @@ public:
     // The next trigger of an event: its ticker while that has not rung yet
     // (also when it lies in the past: it is then due at once), else the
     // earliest occurrence over its patterns after `after`. A ticker of 0
-    // keeps the event dormant. Never beyond Last.
+    // keeps the event dormant. Never beyond lastInstant.
     static qint64 nextTrigger(const Event &event, bool tickerRung, qint64 after);
 
     // The instant at which the local wall time (date, hour, minute) first

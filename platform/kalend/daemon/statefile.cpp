@@ -125,8 +125,8 @@ bool StateFile::load(EventMap *events, quint32 *nextCookie, QString *error) cons
         *error = QStringLiteral("\"format\" is not %1").arg(stateFormat);
         return false;
     }
-    if (!wholeNumber(root.value(QLatin1String("next_cookie")), 1, qint64(MaxCookie) + 1, &number)) {
-        *error = QStringLiteral("\"next_cookie\" is not a number from 1 to %1").arg(qint64(MaxCookie) + 1);
+    if (!wholeNumber(root.value(QLatin1String("next_cookie")), 1, qint64(maxCookie) + 1, &number)) {
+        *error = QStringLiteral("\"next_cookie\" is not a number from 1 to %1").arg(qint64(maxCookie) + 1);
         return false;
     }
     const quint32 next = quint32(number);

@@ -42,12 +42,12 @@ struct StoredEvent
     bool tickerRung = false;
     // Next trigger, seconds since the epoch; worked out afresh at start, so
     // not kept in the state file.
-    qint64 due = Schedule::Never;
+    qint64 due = Schedule::never;
     // The user who stored it, for the cap on events per user; not kept in
     // the state file, so events loaded at start count for nobody.
-    uint owner = NoOwner;
+    uint owner = noOwner;
 
-    static constexpr uint NoOwner = uint(-1);
+    static constexpr uint noOwner = uint(-1);
 
     bool isWaiting() const { return state == EventState::Waiting; }
 };
@@ -55,7 +55,7 @@ struct StoredEvent
 // The largest cookie handed out: clients keep cookies as signed 32-bit
 // numbers and write them in base 10, so larger ones would not match their
 // keys in the trigger map.
-constexpr quint32 MaxCookie = 0x7fffffff;
+constexpr quint32 maxCookie = 0x7fffffff;
 
 using EventMap = QMap<quint32, StoredEvent>;
 
