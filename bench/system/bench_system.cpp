@@ -86,7 +86,7 @@ std::vector<Row> rows;
 
 void addRow(Row row)
 {
-    const QString bound = row.bound >= 0 ? QStringLiteral("%1 %2").arg(row.ratio <= row.bound ? "ok" : "OVER")
+    const QString bound = row.bound >= 0 ? QStringLiteral("%1 %2").arg(row.ratio <= row.bound ? QStringLiteral("ok") : QStringLiteral("OVER"))
                                                .arg(row.bound)
                                          : QString();
     note(QStringLiteral("%1: %2 %3 / %4 = %5 %6").arg(row.measure).arg(row.value, 0, 'f', 3).arg(row.unit)
@@ -372,26 +372,26 @@ void changesAgainstPing(bool persistent, int repetitions, int budgetSeconds)
         for (int r = 0; r < repetitions; ++r) {
             pings.push_back(elapsedMs(ping));
             uint cookie = 0;
-            times["add_event"].push_back(elapsedMs([&] {
+            times[QStringLiteral("add_event")].push_back(elapsedMs([&] {
                 QDBusPendingReply<uint> reply = callDaemon(QStringLiteral("add_event"), {form});
                 reply.waitForFinished();
                 cookie = reply.value();
             }));
             pings.push_back(elapsedMs(ping));
-            times["replace_event"].push_back(elapsedMs([&] {
+            times[QStringLiteral("replace_event")].push_back(elapsedMs([&] {
                 QDBusPendingReply<uint> reply =
                     callDaemon(QStringLiteral("replace_event"), {otherForm, QVariant::fromValue(cookie)});
                 reply.waitForFinished();
                 cookie = reply.value();
             }));
             pings.push_back(elapsedMs(ping));
-            times["cancel"].push_back(elapsedMs([&] {
+            times[QStringLiteral("cancel")].push_back(elapsedMs([&] {
                 QDBusPendingCall reply = callDaemon(QStringLiteral("cancel"), {QVariant::fromValue(cookie)});
                 reply.waitForFinished();
             }));
         }
         const double onePing = median(pings);
-        for (const char *op : {"add_event", "replace_event", "cancel"}) {
+        for (const QString &op : {QStringLiteral("add_event"), QStringLiteral("replace_event"), QStringLiteral("cancel")}) {
             Row row;
             row.measure = QStringLiteral("\"%1\", %2 events, %3").arg(op).arg(n).arg(kind);
             row.value = median(times[op]);
@@ -493,7 +493,7 @@ QString runClock(const QStringList &arguments, const QString &dataHome, double *
     tool.waitForFinished(30000);
     answer += tool.readAllStandardOutput();
     if (tool.exitCode() != 0)
-        note(QStringLiteral("clock-alarm %1 failed: %2").arg(arguments.join(' '), QString::fromUtf8(tool.readAllStandardError())));
+        note(QStringLiteral("clock-alarm %1 failed: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromUtf8(tool.readAllStandardError())));
     return QString::fromUtf8(answer).trimmed();
 }
 
@@ -627,9 +627,9 @@ void writeTable(const QString &tsvPath, const QString &jsonPath)
     for (const Row &row : rows) {
         QString bound;
         if (row.bound >= 0 && row.note.isEmpty())
-            bound = QStringLiteral("<= %1 %2").arg(row.bound).arg(row.ratio <= row.bound ? "ok" : "OVER");
+            bound = QStringLiteral("<= %1 %2").arg(row.bound).arg(row.ratio <= row.bound ? QStringLiteral("ok") : QStringLiteral("OVER"));
         else if (row.bound >= 0)
-            bound = QStringLiteral("<= %1 %2 (%3)").arg(row.bound).arg(row.ratio <= row.bound ? "ok" : "OVER", row.note);
+            bound = QStringLiteral("<= %1 %2 (%3)").arg(row.bound).arg(row.ratio <= row.bound ? QStringLiteral("ok") : QStringLiteral("OVER"), row.note);
         const bool measured = !row.unit.isEmpty();
         out() << QStringLiteral("%1  %2  %3  %4  %5\n")
                      .arg(row.measure, -width)
@@ -637,9 +637,9 @@ void writeTable(const QString &tsvPath, const QString &jsonPath)
                      .arg(measured ? row.referenceText : row.note, -26)
                      .arg(measured ? QString::number(row.ratio, 'f', 2) : QStringLiteral("-"), 7)
                      .arg(bound);
-        QJsonObject object{{"measure", row.measure},      {"value", row.value}, {"unit", row.unit},
-                           {"reference", row.reference},  {"reference_text", row.referenceText},
-                           {"ratio", row.ratio},          {"note", row.note}};
+        QJsonObject object{{QStringLiteral("measure"), row.measure},      {QStringLiteral("value"), row.value}, {QStringLiteral("unit"), row.unit},
+                           {QStringLiteral("reference"), row.reference},  {QStringLiteral("reference_text"), row.referenceText},
+                           {QStringLiteral("ratio"), row.ratio},          {QStringLiteral("note"), row.note}};
         if (row.bound >= 0)
             object.insert(QStringLiteral("bound"), row.bound);
         json.append(object);
@@ -652,8 +652,8 @@ void writeTable(const QString &tsvPath, const QString &jsonPath)
     if (!jsonPath.isEmpty()) {
         QFile file(jsonPath);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QJsonDocument(QJsonObject{{"taken", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
-                                                 {"rows", json}})
+            file.write(QJsonDocument(QJsonObject{{QStringLiteral("taken"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                                                 {QStringLiteral("rows"), json}})
                            .toJson());
     }
 }

@@ -155,7 +155,7 @@ void TestDefaultTone::filesAreReadAfreshAndNotWritten()
     QFile vendor(vendorFile);
     QVERIFY(vendor.open(QIODevice::ReadOnly));
     QCOMPARE(vendor.readAll(), QByteArray("[fallback]\nclock.alert.tone=/v.aac\n"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"93.tarvik.ini"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("93.tarvik.ini")});
 }
 
 void TestDefaultTone::systemProfiles()

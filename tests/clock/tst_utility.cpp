@@ -165,7 +165,7 @@ void TestUtility::notificationsReplaceTheMap()
     QSignalSpy spy(utility, &Utility::valueChanged);
 
     // The provider arrives with its value; the subscription fetches it.
-    QVariantMap first{{"42", ns(1300000000500000000ULL)}, {"-7", ns(5)}};
+    QVariantMap first{{QStringLiteral("42"), ns(1300000000500000000ULL)}, {QStringLiteral("-7"), ns(5)}};
     m_provider = std::make_unique<ContextProvider>(QStringLiteral("Alarm.Trigger"), first,
                                                    QDBusConnection(QStringLiteral("provider")));
     QVERIFY2(m_provider->isRegistered(), qPrintable(m_provider->errorString()));
@@ -175,7 +175,7 @@ void TestUtility::notificationsReplaceTheMap()
     QCOMPARE(Utility::alarmTriggerMap(), first);
 
     // Replaced whole: "42" goes although the new map does not mention it.
-    const QVariantMap second{{"-7", ns(6)}, {"8", ns(8)}};
+    const QVariantMap second{{QStringLiteral("-7"), ns(6)}, {QStringLiteral("8"), ns(8)}};
     m_provider->setValue(second);
     QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 2);
@@ -223,14 +223,14 @@ void TestUtility::lookups()
     QFETCH(unsigned long long, nanoseconds);
     QFETCH(long, seconds);
 
-    const QVariantMap map{{"42", ns(1300000000500000000ULL)},
-                          {"-3", ns(2000000000999999999ULL)},
-                          {"0", ns(999999999ULL)},
-                          {"2147483647", ns(4000000000000000000ULL)},
-                          {"-2147483648", ns(1)},
-                          {"5", QStringLiteral("soon")},
-                          {"+43", ns(1)},
-                          {"043", ns(1)}};
+    const QVariantMap map{{QStringLiteral("42"), ns(1300000000500000000ULL)},
+                          {QStringLiteral("-3"), ns(2000000000999999999ULL)},
+                          {QStringLiteral("0"), ns(999999999ULL)},
+                          {QStringLiteral("2147483647"), ns(4000000000000000000ULL)},
+                          {QStringLiteral("-2147483648"), ns(1)},
+                          {QStringLiteral("5"), QStringLiteral("soon")},
+                          {QStringLiteral("+43"), ns(1)},
+                          {QStringLiteral("043"), ns(1)}};
     QVERIFY(publish(map));
 
     const unsigned long long untouched = 123456789ULL;
@@ -286,7 +286,7 @@ void TestUtility::isAlarmTimeBroken()
 
     const QByteArray helsinki = qgetenv("TZ");
     QCOMPARE(helsinki, QByteArray("Europe/Helsinki"));
-    QVERIFY(publish(QVariantMap{{"11", ns(nsOf(trigger, fraction))}}));
+    QVERIFY(publish(QVariantMap{{QStringLiteral("11"), ns(nsOf(trigger, fraction))}}));
 
     if (!zone.isEmpty()) {
         qputenv("TZ", zone);
@@ -359,7 +359,7 @@ void TestUtility::checkAndUpdateAlarm()
 
 void TestUtility::providerGoneEmptiesTheMap()
 {
-    QVERIFY(publish(QVariantMap{{"1", ns(1)}}));
+    QVERIFY(publish(QVariantMap{{QStringLiteral("1"), ns(1)}}));
     QSignalSpy spy(Utility::getInstance(), &Utility::valueChanged);
     m_provider.reset();
     QVERIFY(spy.wait(waitMs));
@@ -370,7 +370,7 @@ void TestUtility::providerGoneEmptiesTheMap()
     QVERIFY(!Utility::containsTriggerTime(1, trigger));
 
     // A restarted provider is picked up again.
-    const QVariantMap map{{"2", ns(2)}};
+    const QVariantMap map{{QStringLiteral("2"), ns(2)}};
     m_provider = std::make_unique<ContextProvider>(QStringLiteral("Alarm.Trigger"), map,
                                                    QDBusConnection(QStringLiteral("provider")));
     QVERIFY(m_provider->isRegistered());
@@ -390,7 +390,7 @@ void TestUtility::secondSubscriptionAddsAProperty()
     // the map follows the provider.
     QSignalSpy spy(utility, &Utility::valueChanged);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, waitMs); // the new one's first value
-    const QVariantMap map{{"3", ns(3)}};
+    const QVariantMap map{{QStringLiteral("3"), ns(3)}};
     m_provider->setValue(map);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, waitMs);
     QCOMPARE(Utility::alarmTriggerMap(), map);

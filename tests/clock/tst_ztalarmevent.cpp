@@ -75,7 +75,7 @@ void TestZtAlarmEvent::title_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("stored");
     QTest::addRow("null") << QString() << " ";
-    QTest::addRow("empty") << QString("") << " ";
+    QTest::addRow("empty") << QString(QStringLiteral("")) << QStringLiteral(" ");
     QTest::addRow("text") << "Wake up" << "Wake up";
     QTest::addRow("blank kept") << "  " << "  ";
     QTest::addRow("non-ASCII") << QStringLiteral("Her\u00e4tys") << QStringLiteral("Her\u00e4tys");

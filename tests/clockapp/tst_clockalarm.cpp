@@ -146,10 +146,10 @@ void ClockAlarmTest::emptyStore()
 
 void ClockAlarmTest::addedAlarmsListInTriggerOrder()
 {
-    m_oneShot = cookieOf(runClockAlarm({"add", "7:30", "--title", "Wake up"}));
+    m_oneShot = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("7:30"), QStringLiteral("--title"), QStringLiteral("Wake up")}));
     QVERIFY(m_oneShot >= 0);
     m_weekdays = cookieOf(
-        runClockAlarm({"add", "09:00", "--days", "mon,tue,wed,thu,fri", "--title", "Work", "--snooze", "5"}));
+        runClockAlarm({QStringLiteral("add"), QStringLiteral("09:00"), QStringLiteral("--days"), QStringLiteral("mon,tue,wed,thu,fri"), QStringLiteral("--title"), QStringLiteral("Work"), QStringLiteral("--snooze"), QStringLiteral("5")}));
     QVERIFY(m_weekdays >= 0);
     QVERIFY(m_weekdays != m_oneShot);
 
@@ -171,13 +171,13 @@ void ClockAlarmTest::addedAlarmsListInTriggerOrder()
 
 void ClockAlarmTest::switchingOffShowsInList()
 {
-    QVERIFY(changeAlarm(m_oneShot, {"off"}));
+    QVERIFY(changeAlarm(m_oneShot, {QStringLiteral("off")}));
     QCOMPARE(listLines(), (QStringList{workLine("09:00", "01:00"), wakeUpLine(false)}));
 }
 
 void ClockAlarmTest::setChangesTheTimeAndKeepsTheRest()
 {
-    QVERIFY(changeAlarm(m_weekdays, {"set", "06:45"}));
+    QVERIFY(changeAlarm(m_weekdays, {QStringLiteral("set"), QStringLiteral("06:45")}));
     // 06:45 has passed today, so it rings on Thursday morning; still before
     // the one-shot, which stays off.
     QCOMPARE(listLines(), (QStringList{workLine("06:45", "22:45"), wakeUpLine(false)}));
@@ -191,7 +191,7 @@ void ClockAlarmTest::setChangesTheTimeAndKeepsTheRest()
 
 void ClockAlarmTest::switchingOnAgain()
 {
-    QVERIFY(changeAlarm(m_oneShot, {"on"}));
+    QVERIFY(changeAlarm(m_oneShot, {QStringLiteral("on")}));
     QCOMPARE(listLines(), (QStringList{workLine("06:45", "22:45"), wakeUpLine(true)}));
 }
 
@@ -200,7 +200,7 @@ void ClockAlarmTest::soundPathIsStoredWhole()
     // The alarm dialog that plays the tone does not run in our directory.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const long cookie = cookieOf(runClockAlarm({"add", "12:00", "--sound", "tones/../bell.wav", "--off"},
+    const long cookie = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("12:00"), QStringLiteral("--sound"), QStringLiteral("tones/../bell.wav"), QStringLiteral("--off")},
                                                TestBus::childEnvironment(true), dir.path()));
     QVERIFY(cookie >= 0);
     Clock::ZtAlarm store;
@@ -216,18 +216,18 @@ void ClockAlarmTest::badInputsChangeNothing_data()
     QTest::addColumn<QString>("error");
 
     const QString existing = QString::number(m_weekdays);
-    QTest::addRow("hour 25") << QStringList{"add", "25:00"} << "invalid time \"25:00\"";
-    QTest::addRow("letter in minute") << QStringList{"set", existing, "7:3x"} << "invalid time \"7:3x\"";
-    QTest::addRow("unknown day") << QStringList{"add", "07:00", "--days", "mon,funday"} << "unknown day \"funday\"";
-    QTest::addRow("snooze 0") << QStringList{"set", existing, "--snooze", "0"} << "invalid snooze \"0\"";
-    QTest::addRow("snooze 256") << QStringList{"add", "07:00", "--snooze", "256"} << "invalid snooze \"256\"";
-    QTest::addRow("unknown option") << QStringList{"add", "07:00", "--repeat"} << "unknown option --repeat";
-    QTest::addRow("on and off") << QStringList{"set", existing, "--on", "--off"} << "--on and --off";
-    QTest::addRow("unknown cookie in set") << QStringList{"set", "999999", "07:00"} << "no alarm with cookie 999999";
-    QTest::addRow("unknown cookie in off") << QStringList{"off", "999999"} << "no alarm with cookie 999999";
-    QTest::addRow("unknown cookie in remove") << QStringList{"remove", "999999"} << "no alarm with cookie 999999";
-    QTest::addRow("cookie not a number") << QStringList{"remove", "first"} << "invalid cookie \"first\"";
-    QTest::addRow("unknown command") << QStringList{"wake"} << "unknown command \"wake\"";
+    QTest::addRow("hour 25") << QStringList{QStringLiteral("add"), QStringLiteral("25:00")} << QStringLiteral("invalid time \"25:00\"");
+    QTest::addRow("letter in minute") << QStringList{QStringLiteral("set"), existing, QStringLiteral("7:3x")} << QStringLiteral("invalid time \"7:3x\"");
+    QTest::addRow("unknown day") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--days"), QStringLiteral("mon,funday")} << QStringLiteral("unknown day \"funday\"");
+    QTest::addRow("snooze 0") << QStringList{QStringLiteral("set"), existing, QStringLiteral("--snooze"), QStringLiteral("0")} << QStringLiteral("invalid snooze \"0\"");
+    QTest::addRow("snooze 256") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--snooze"), QStringLiteral("256")} << QStringLiteral("invalid snooze \"256\"");
+    QTest::addRow("unknown option") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--repeat")} << QStringLiteral("unknown option --repeat");
+    QTest::addRow("on and off") << QStringList{QStringLiteral("set"), existing, QStringLiteral("--on"), QStringLiteral("--off")} << QStringLiteral("--on and --off");
+    QTest::addRow("unknown cookie in set") << QStringList{QStringLiteral("set"), QStringLiteral("999999"), QStringLiteral("07:00")} << QStringLiteral("no alarm with cookie 999999");
+    QTest::addRow("unknown cookie in off") << QStringList{QStringLiteral("off"), QStringLiteral("999999")} << QStringLiteral("no alarm with cookie 999999");
+    QTest::addRow("unknown cookie in remove") << QStringList{QStringLiteral("remove"), QStringLiteral("999999")} << QStringLiteral("no alarm with cookie 999999");
+    QTest::addRow("cookie not a number") << QStringList{QStringLiteral("remove"), QStringLiteral("first")} << QStringLiteral("invalid cookie \"first\"");
+    QTest::addRow("unknown command") << QStringList{QStringLiteral("wake")} << QStringLiteral("unknown command \"wake\"");
     QTest::addRow("no command") << QStringList{} << "no command given";
 }
 
@@ -253,11 +253,11 @@ void ClockAlarmTest::recordWithoutItsTimeIsRefused_data()
 {
     QTest::addColumn<QStringList>("commandAndArgs");
 
-    QTest::addRow("set title") << QStringList{"set", "--title", "X"};
-    QTest::addRow("set snooze") << QStringList{"set", "--snooze", "5"};
-    QTest::addRow("set days") << QStringList{"set", "--days", "mon"};
-    QTest::addRow("off") << QStringList{"off"};
-    QTest::addRow("on") << QStringList{"on"};
+    QTest::addRow("set title") << QStringList{QStringLiteral("set"), QStringLiteral("--title"), QStringLiteral("X")};
+    QTest::addRow("set snooze") << QStringList{QStringLiteral("set"), QStringLiteral("--snooze"), QStringLiteral("5")};
+    QTest::addRow("set days") << QStringList{QStringLiteral("set"), QStringLiteral("--days"), QStringLiteral("mon")};
+    QTest::addRow("off") << QStringList{QStringLiteral("off")};
+    QTest::addRow("on") << QStringList{QStringLiteral("on")};
 }
 
 // Another client's event of the clock, stored without "alarmtime" and
@@ -299,16 +299,16 @@ void ClockAlarmTest::recordWithoutItsTimeIsRefused()
 void ClockAlarmTest::removeDeletes()
 {
     const QString oneShot = QString::number(m_oneShot);
-    const Run removed = runClockAlarm({"remove", oneShot});
+    const Run removed = runClockAlarm({QStringLiteral("remove"), oneShot});
     QCOMPARE(removed.code, 0);
     QCOMPARE(removed.err, QString());
     QCOMPARE(listLines(), QStringList{workLine("06:45", "22:45")});
 
-    const Run again = runClockAlarm({"remove", oneShot});
+    const Run again = runClockAlarm({QStringLiteral("remove"), oneShot});
     QCOMPARE(again.code, 1);
     QCOMPARE(again.err, QStringLiteral("clock-alarm: no alarm with cookie %1; see clock-alarm list\n").arg(oneShot));
 
-    QCOMPARE(runClockAlarm({"remove", QString::number(m_weekdays)}).code, 0);
+    QCOMPARE(runClockAlarm({QStringLiteral("remove"), QString::number(m_weekdays)}).code, 0);
     QCOMPARE(listLines(), QStringList{QStringLiteral("no alarms")});
     QCOMPARE(runClockAlarm({QStringLiteral("next")}).out, QStringLiteral("no alarms\n"));
 }
@@ -399,7 +399,7 @@ void ClockAlarmTest::serveWithoutBus()
 void ClockAlarmTest::noDaemon()
 {
     m_kalendd.stop();
-    const QList<QStringList> commands = {{"list"}, {"next"}, {"add", "07:00"}, {"off", "1"}, {"remove", "1"}};
+    const QList<QStringList> commands = {{QStringLiteral("list")}, {QStringLiteral("next")}, {QStringLiteral("add"), QStringLiteral("07:00")}, {QStringLiteral("off"), QStringLiteral("1")}, {QStringLiteral("remove"), QStringLiteral("1")}};
     for (const QStringList &args : commands) {
         const Run run = runClockAlarm(args);
         QVERIFY2(run.code == 1 && run.err == noDaemonError && run.out.isEmpty(), qPrintable(describe(run)));
@@ -411,10 +411,10 @@ void ClockAlarmTest::verboseShowsTheTrace_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("environment");
     QTest::addColumn<bool>("traced");
-    QTest::addRow("plain") << QStringList{"list"} << false << false;
-    QTest::addRow("-v") << QStringList{"-v", "list"} << false << true;
-    QTest::addRow("--verbose") << QStringList{"--verbose", "list"} << false << true;
-    QTest::addRow("CLOCK_ALARM_VERBOSE") << QStringList{"list"} << true << true;
+    QTest::addRow("plain") << QStringList{QStringLiteral("list")} << false << false;
+    QTest::addRow("-v") << QStringList{QStringLiteral("-v"), QStringLiteral("list")} << false << true;
+    QTest::addRow("--verbose") << QStringList{QStringLiteral("--verbose"), QStringLiteral("list")} << false << true;
+    QTest::addRow("CLOCK_ALARM_VERBOSE") << QStringList{QStringLiteral("list")} << true << true;
 }
 
 // The trace goes through logging rules: off for a person, on with -v, word

@@ -180,34 +180,34 @@ void ClockAlarmCommandsTest::commandLines_data()
     QTest::addColumn<qlonglong>("cookie");
     QTest::addColumn<QString>("changes"); // what the command asks to change, written out
 
-    QTest::addRow("list") << QStringList{"list"} << CommandKind::List << -1LL << "";
-    QTest::addRow("next") << QStringList{"next"} << CommandKind::Next << -1LL << "";
-    QTest::addRow("tone") << QStringList{"tone"} << CommandKind::Tone << -1LL << "";
-    QTest::addRow("serve") << QStringList{"serve"} << CommandKind::Serve << -1LL << "";
-    QTest::addRow("help option") << QStringList{"--help"} << CommandKind::Help << -1LL << "";
-    QTest::addRow("help after a command") << QStringList{"add", "25:00", "-h"} << CommandKind::Help << -1LL << "";
-    QTest::addRow("help command") << QStringList{"help"} << CommandKind::Help << -1LL << "";
-    QTest::addRow("add time only") << QStringList{"add", "7:05"} << CommandKind::Add << -1LL << "time=07:05";
+    QTest::addRow("list") << QStringList{QStringLiteral("list")} << CommandKind::List << -1LL << QStringLiteral("");
+    QTest::addRow("next") << QStringList{QStringLiteral("next")} << CommandKind::Next << -1LL << QStringLiteral("");
+    QTest::addRow("tone") << QStringList{QStringLiteral("tone")} << CommandKind::Tone << -1LL << QStringLiteral("");
+    QTest::addRow("serve") << QStringList{QStringLiteral("serve")} << CommandKind::Serve << -1LL << QStringLiteral("");
+    QTest::addRow("help option") << QStringList{QStringLiteral("--help")} << CommandKind::Help << -1LL << QStringLiteral("");
+    QTest::addRow("help after a command") << QStringList{QStringLiteral("add"), QStringLiteral("25:00"), QStringLiteral("-h")} << CommandKind::Help << -1LL << QStringLiteral("");
+    QTest::addRow("help command") << QStringList{QStringLiteral("help")} << CommandKind::Help << -1LL << QStringLiteral("");
+    QTest::addRow("add time only") << QStringList{QStringLiteral("add"), QStringLiteral("7:05")} << CommandKind::Add << -1LL << QStringLiteral("time=07:05");
     QTest::addRow("add everything")
-        << QStringList{"add", "06:30", "--days", "mon,fri", "--title", "Gym", "--snooze", "5", "--sound",
-                       "/tmp/a.wav", "--off"}
+        << QStringList{QStringLiteral("add"), QStringLiteral("06:30"), QStringLiteral("--days"), QStringLiteral("mon,fri"), QStringLiteral("--title"), QStringLiteral("Gym"), QStringLiteral("--snooze"), QStringLiteral("5"), QStringLiteral("--sound"),
+                       QStringLiteral("/tmp/a.wav"), QStringLiteral("--off")}
         << CommandKind::Add << -1LL << "time=06:30 days=1,5 title=Gym snooze=5 sound=/tmp/a.wav enabled=0";
     QTest::addRow("options before the command")
-        << QStringList{"--title", "Early", "add", "05:00"} << CommandKind::Add << -1LL << "time=05:00 title=Early";
+        << QStringList{QStringLiteral("--title"), QStringLiteral("Early"), QStringLiteral("add"), QStringLiteral("05:00")} << CommandKind::Add << -1LL << QStringLiteral("time=05:00 title=Early");
     QTest::addRow("option with equals sign")
-        << QStringList{"add", "05:00", "--days=weekend"} << CommandKind::Add << -1LL << "time=05:00 days=6,0";
+        << QStringList{QStringLiteral("add"), QStringLiteral("05:00"), QStringLiteral("--days=weekend")} << CommandKind::Add << -1LL << QStringLiteral("time=05:00 days=6,0");
     QTest::addRow("title that starts with a dash")
-        << QStringList{"add", "05:00", "--title", "-x-"} << CommandKind::Add << -1LL << "time=05:00 title=-x-";
-    QTest::addRow("empty title") << QStringList{"add", "05:00", "--title", ""} << CommandKind::Add << -1LL
+        << QStringList{QStringLiteral("add"), QStringLiteral("05:00"), QStringLiteral("--title"), QStringLiteral("-x-")} << CommandKind::Add << -1LL << QStringLiteral("time=05:00 title=-x-");
+    QTest::addRow("empty title") << QStringList{QStringLiteral("add"), QStringLiteral("05:00"), QStringLiteral("--title"), QStringLiteral("")} << CommandKind::Add << -1LL
                                  << "time=05:00 title=";
-    QTest::addRow("set time") << QStringList{"set", "12", "08:15"} << CommandKind::Set << 12LL << "time=08:15";
-    QTest::addRow("set days to once") << QStringList{"set", "12", "--days", "once"} << CommandKind::Set << 12LL
+    QTest::addRow("set time") << QStringList{QStringLiteral("set"), QStringLiteral("12"), QStringLiteral("08:15")} << CommandKind::Set << 12LL << QStringLiteral("time=08:15");
+    QTest::addRow("set days to once") << QStringList{QStringLiteral("set"), QStringLiteral("12"), QStringLiteral("--days"), QStringLiteral("once")} << CommandKind::Set << 12LL
                                       << "days=";
-    QTest::addRow("set on") << QStringList{"set", "3", "--on"} << CommandKind::Set << 3LL << "enabled=1";
-    QTest::addRow("on") << QStringList{"on", "3"} << CommandKind::On << 3LL << "enabled=1";
-    QTest::addRow("off") << QStringList{"off", "3"} << CommandKind::Off << 3LL << "enabled=0";
-    QTest::addRow("remove") << QStringList{"remove", "9"} << CommandKind::Remove << 9LL << "";
-    QTest::addRow("verbose") << QStringList{"-v", "list"} << CommandKind::List << -1LL << "";
+    QTest::addRow("set on") << QStringList{QStringLiteral("set"), QStringLiteral("3"), QStringLiteral("--on")} << CommandKind::Set << 3LL << QStringLiteral("enabled=1");
+    QTest::addRow("on") << QStringList{QStringLiteral("on"), QStringLiteral("3")} << CommandKind::On << 3LL << QStringLiteral("enabled=1");
+    QTest::addRow("off") << QStringList{QStringLiteral("off"), QStringLiteral("3")} << CommandKind::Off << 3LL << QStringLiteral("enabled=0");
+    QTest::addRow("remove") << QStringList{QStringLiteral("remove"), QStringLiteral("9")} << CommandKind::Remove << 9LL << QStringLiteral("");
+    QTest::addRow("verbose") << QStringList{QStringLiteral("-v"), QStringLiteral("list")} << CommandKind::List << -1LL << QStringLiteral("");
 }
 
 static QString describe(const AlarmChanges &changes)
@@ -241,7 +241,7 @@ void ClockAlarmCommandsTest::commandLines()
 
     Command command;
     QString error;
-    QVERIFY2(parseCommandLine(QStringList{"clock-alarm"} + args, command, error), qPrintable(error));
+    QVERIFY2(parseCommandLine(QStringList{QStringLiteral("clock-alarm")} + args, command, error), qPrintable(error));
     QCOMPARE(command.kind, kind);
     QCOMPARE(qlonglong(command.cookie), cookie);
     QCOMPARE(describe(command.changes), changes);
@@ -254,47 +254,47 @@ void ClockAlarmCommandsTest::refusedCommandLines_data()
     QTest::addColumn<QString>("error");
 
     QTest::addRow("nothing") << QStringList{} << "no command given; try clock-alarm --help";
-    QTest::addRow("unknown command") << QStringList{"snooze"} << "unknown command \"snooze\"; try clock-alarm --help";
-    QTest::addRow("unknown option") << QStringList{"add", "07:00", "--colour", "red"}
+    QTest::addRow("unknown command") << QStringList{QStringLiteral("snooze")} << QStringLiteral("unknown command \"snooze\"; try clock-alarm --help");
+    QTest::addRow("unknown option") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--colour"), QStringLiteral("red")}
                                     << "unknown option --colour; try clock-alarm --help";
-    QTest::addRow("unknown short option") << QStringList{"list", "-x"} << "unknown option -x; try clock-alarm --help";
-    QTest::addRow("missing value") << QStringList{"add", "07:00", "--days"} << "Missing value after '--days'.";
-    QTest::addRow("bad time") << QStringList{"add", "25:00"}
+    QTest::addRow("unknown short option") << QStringList{QStringLiteral("list"), QStringLiteral("-x")} << QStringLiteral("unknown option -x; try clock-alarm --help");
+    QTest::addRow("missing value") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--days")} << QStringLiteral("Missing value after '--days'.");
+    QTest::addRow("bad time") << QStringList{QStringLiteral("add"), QStringLiteral("25:00")}
                               << "invalid time \"25:00\": expected HH:MM from 00:00 to 23:59";
-    QTest::addRow("bad time in set") << QStringList{"set", "4", "7:3x"}
+    QTest::addRow("bad time in set") << QStringList{QStringLiteral("set"), QStringLiteral("4"), QStringLiteral("7:3x")}
                                      << "invalid time \"7:3x\": expected HH:MM from 00:00 to 23:59";
-    QTest::addRow("no time") << QStringList{"add", "--title", "x"} << "add needs a time, HH:MM";
+    QTest::addRow("no time") << QStringList{QStringLiteral("add"), QStringLiteral("--title"), QStringLiteral("x")} << QStringLiteral("add needs a time, HH:MM");
     QTest::addRow("unknown day")
-        << QStringList{"add", "07:00", "--days", "mon,funday"}
+        << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--days"), QStringLiteral("mon,funday")}
         << "unknown day \"funday\": use mon, tue, wed, thu, fri, sat, sun, weekdays, weekend, daily or once";
-    QTest::addRow("bad snooze") << QStringList{"add", "07:00", "--snooze", "0"}
+    QTest::addRow("bad snooze") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--snooze"), QStringLiteral("0")}
                                 << "invalid snooze \"0\": expected whole minutes from 1 to 255";
-    QTest::addRow("empty sound") << QStringList{"add", "07:00", "--sound", ""} << "--sound needs a file";
-    QTest::addRow("on and off") << QStringList{"add", "07:00", "--on", "--off"} << "--on and --off exclude each other";
-    QTest::addRow("option twice") << QStringList{"add", "07:00", "--title", "a", "--title", "b"}
+    QTest::addRow("empty sound") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--sound"), QStringLiteral("")} << QStringLiteral("--sound needs a file");
+    QTest::addRow("on and off") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--on"), QStringLiteral("--off")} << QStringLiteral("--on and --off exclude each other");
+    QTest::addRow("option twice") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--title"), QStringLiteral("a"), QStringLiteral("--title"), QStringLiteral("b")}
                                   << "--title given more than once";
-    QTest::addRow("no cookie") << QStringList{"remove"} << "remove needs the cookie of an alarm (see list)";
-    QTest::addRow("bad cookie") << QStringList{"off", "x1"}
+    QTest::addRow("no cookie") << QStringList{QStringLiteral("remove")} << QStringLiteral("remove needs the cookie of an alarm (see list)");
+    QTest::addRow("bad cookie") << QStringList{QStringLiteral("off"), QStringLiteral("x1")}
                                 << "invalid cookie \"x1\": expected the number that list shows";
-    QTest::addRow("negative cookie") << QStringList{"on", "--", "-3"}
+    QTest::addRow("negative cookie") << QStringList{QStringLiteral("on"), QStringLiteral("--"), QStringLiteral("-3")}
                                      << "invalid cookie \"-3\": expected the number that list shows";
-    QTest::addRow("option of another command") << QStringList{"remove", "3", "--title", "x"}
+    QTest::addRow("option of another command") << QStringList{QStringLiteral("remove"), QStringLiteral("3"), QStringLiteral("--title"), QStringLiteral("x")}
                                                << "--title does not apply to remove";
-    QTest::addRow("off with a switch") << QStringList{"off", "3", "--on"} << "--on does not apply to off";
-    QTest::addRow("extra argument") << QStringList{"list", "all"} << "unexpected argument \"all\" after list";
-    QTest::addRow("set without a change") << QStringList{"set", "3"}
+    QTest::addRow("off with a switch") << QStringList{QStringLiteral("off"), QStringLiteral("3"), QStringLiteral("--on")} << QStringLiteral("--on does not apply to off");
+    QTest::addRow("extra argument") << QStringList{QStringLiteral("list"), QStringLiteral("all")} << QStringLiteral("unexpected argument \"all\" after list");
+    QTest::addRow("set without a change") << QStringList{QStringLiteral("set"), QStringLiteral("3")}
                                           << "set 3: nothing to change; give a time or an option";
     // The error is one line whatever the user typed.
     QTest::addRow("newline in a command") << QStringList{QString::fromLatin1("rem;o\xf9vez\n")}
                                           << QString::fromLatin1("unknown command \"rem;o\xf9vez\\n\"; try clock-alarm --help");
     QTest::addRow("control characters in a time")
-        << QStringList{"add", "7:30\r\t\x1b[2J"}
+        << QStringList{QStringLiteral("add"), QStringLiteral("7:30\r\t\x1b[2J")}
         << "invalid time \"7:30\\r\\t\\x1b[2J\": expected HH:MM from 00:00 to 23:59";
-    QTest::addRow("newline after a time") << QStringList{"add", "07:30\n"}
+    QTest::addRow("newline after a time") << QStringList{QStringLiteral("add"), QStringLiteral("07:30\n")}
                                           << "invalid time \"07:30\\n\": expected HH:MM from 00:00 to 23:59";
-    QTest::addRow("newline after a cookie") << QStringList{"set", "9\n"}
+    QTest::addRow("newline after a cookie") << QStringList{QStringLiteral("set"), QStringLiteral("9\n")}
                                             << "invalid cookie \"9\\n\": expected the number that list shows";
-    QTest::addRow("newline in an option name") << QStringList{"list", "--all\nx"}
+    QTest::addRow("newline in an option name") << QStringList{QStringLiteral("list"), QStringLiteral("--all\nx")}
                                                << "unknown option --all\\nx; try clock-alarm --help";
 }
 
@@ -305,7 +305,7 @@ void ClockAlarmCommandsTest::refusedCommandLines()
 
     Command command;
     QString message;
-    QVERIFY(!parseCommandLine(QStringList{"clock-alarm"} + args, command, message));
+    QVERIFY(!parseCommandLine(QStringList{QStringLiteral("clock-alarm")} + args, command, message));
     QCOMPARE(message, error);
 }
 

@@ -224,7 +224,7 @@ void E2eAlarmsTest::startsWithoutAlarm()
 {
     QFETCH(bool, withDisabledAlarm);
     if (withDisabledAlarm)
-        QVERIFY(clockAlarmCookie({"add", "17:00", "--off", "--title", "Off"}) >= 0);
+        QVERIFY(clockAlarmCookie({QStringLiteral("add"), QStringLiteral("17:00"), QStringLiteral("--off"), QStringLiteral("--title"), QStringLiteral("Off")}) >= 0);
 
     Host host(hostEnvironment());
     QVERIFY(host.start());
@@ -289,22 +289,22 @@ void E2eAlarmsTest::followsOneAlarm()
     const QString time = alarmTime.toString(QStringLiteral("HH:mm"));
     long cookie = throughStore
         ? addThroughStore(alarmTime, days, QStringLiteral("Test"))
-        : clockAlarmCookie({"add", time, "--days", dayNames(days), "--title", "Test"});
+        : clockAlarmCookie({QStringLiteral("add"), time, QStringLiteral("--days"), dayNames(days), QStringLiteral("--title"), QStringLiteral("Test")});
     QVERIFY(cookie >= 0);
     for (const QString &line : shown)
         WAIT_FOR_LINE(host, line);
 
-    cookie = clockAlarmCookie({"off", QString::number(cookie)});
+    cookie = clockAlarmCookie({QStringLiteral("off"), QString::number(cookie)});
     QVERIFY(cookie >= 0);
     WAIT_FOR_LINE(host, noAlarmsLine);
 
     // Back on, the item goes through the same forms again.
-    cookie = clockAlarmCookie({"on", QString::number(cookie)});
+    cookie = clockAlarmCookie({QStringLiteral("on"), QString::number(cookie)});
     QVERIFY(cookie >= 0);
     for (const QString &line : shown)
         WAIT_FOR_LINE(host, line);
 
-    const Run removed = runClockAlarm({"remove", QString::number(cookie)});
+    const Run removed = runClockAlarm({QStringLiteral("remove"), QString::number(cookie)});
     QCOMPARE(removed.err, QString());
     QCOMPARE(removed.code, 0);
     WAIT_FOR_LINE(host, noAlarmsLine);
@@ -326,12 +326,12 @@ void E2eAlarmsTest::showsTheEarliestAlarm()
     QVERIFY(weekly >= 0);
     WAIT_FOR_LINE(host, saturdayLine);
     // An earlier alarm takes over, a switched-off even earlier one does not.
-    const long evening = clockAlarmCookie({"add", "17:00", "--title", "Evening"});
+    const long evening = clockAlarmCookie({QStringLiteral("add"), QStringLiteral("17:00"), QStringLiteral("--title"), QStringLiteral("Evening")});
     QVERIFY(evening >= 0);
     WAIT_FOR_LINE(host, eveningLine);
-    QVERIFY(clockAlarmCookie({"add", "12:00", "--off", "--title", "Noon"}) >= 0);
+    QVERIFY(clockAlarmCookie({QStringLiteral("add"), QStringLiteral("12:00"), QStringLiteral("--off"), QStringLiteral("--title"), QStringLiteral("Noon")}) >= 0);
     // Removing the evening alarm leaves the weekly one at the head.
-    const Run removed = runClockAlarm({"remove", QString::number(evening)});
+    const Run removed = runClockAlarm({QStringLiteral("remove"), QString::number(evening)});
     QCOMPARE(removed.code, 0);
     WAIT_FOR_LINE(host, saturdayLine);
 
@@ -354,7 +354,7 @@ void E2eAlarmsTest::dateFormFollowsTheLocale()
     WAIT_FOR_LINE(host, noAlarmsLine);
 
     // Tomorrow 08:00 is 86355 s ahead: fifteen seconds of date form.
-    QVERIFY(clockAlarmCookie({"add", "08:00", "--title", "Test"}) >= 0);
+    QVERIFY(clockAlarmCookie({QStringLiteral("add"), QStringLiteral("08:00"), QStringLiteral("--title"), QStringLiteral("Test")}) >= 0);
     WAIT_FOR_LINE(host, nextAlarmLine(QStringLiteral("Mar 5, 2026")));
     QVERIFY(writeLocaleSettings(m_localeFile, "fi_FI"));
     const QString finnishDate = host.nextLine();

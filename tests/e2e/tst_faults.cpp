@@ -292,13 +292,13 @@ void FaultsTest::malformedTriggerValue()
     FakeKalendService service;
     QVERIFY(service.start());
     const auto attributes = [](const QTime &time) {
-        return QVariantMap{{"APPLICATION", "clock"},
-                           {"TITLE", "Alarm"},
-                           {"alarmtime", time.toString(QStringLiteral("hh:mm"))},
-                           {"trigger", QString::number(QDateTime(wednesday, time).toSecsSinceEpoch())},
-                           {"snooze", "10"},
-                           {"STATE", "WAITING"},
-                           {"enabled", "1"}};
+        return QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("clock")},
+                           {QStringLiteral("TITLE"), QStringLiteral("Alarm")},
+                           {QStringLiteral("alarmtime"), time.toString(QStringLiteral("hh:mm"))},
+                           {QStringLiteral("trigger"), QString::number(QDateTime(wednesday, time).toSecsSinceEpoch())},
+                           {QStringLiteral("snooze"), QStringLiteral("10")},
+                           {QStringLiteral("STATE"), QStringLiteral("WAITING")},
+                           {QStringLiteral("enabled"), QStringLiteral("1")}};
     };
     service.daemon().setAttributes(7, attributes(QTime(9, 15)));
     service.daemon().setAttributes(8, attributes(QTime(10, 30)));
@@ -337,9 +337,9 @@ void FaultsTest::badDaemonCalls_data()
     QTest::addRow("query with a text") << "query" << QVariantList{QStringLiteral("clock")} << 1;
     QTest::addRow("query with two maps") << "query" << QVariantList{clockCriteria(), clockCriteria()} << 1;
     QTest::addRow("query criterion a map")
-        << "query" << QVariantList{QVariantMap{{"APPLICATION", QVariantMap{{"a", 1}}}}} << 1;
+        << QStringLiteral("query") << QVariantList{QVariantMap{{QStringLiteral("APPLICATION"), QVariantMap{{QStringLiteral("a"), 1}}}}} << 1;
     QTest::addRow("query criterion a list")
-        << "query" << QVariantList{QVariantMap{{"APPLICATION", QVariantList{1, 2}}}} << 1;
+        << QStringLiteral("query") << QVariantList{QVariantMap{{QStringLiteral("APPLICATION"), QVariantList{1, 2}}}} << 1;
     QTest::addRow("query with a huge key")
         << "query" << QVariantList{QVariantMap{{big, QVariantList{}}}} << 8;
     QTest::addRow("query with many criteria, one a list")
@@ -351,17 +351,17 @@ void FaultsTest::badDaemonCalls_data()
     QTest::addRow("add_event with a text") << "add_event" << QVariantList{QStringLiteral("event")} << 1;
     QTest::addRow("add_event with an empty map") << "add_event" << QVariantList{QVariantMap{}} << 1;
     QTest::addRow("add_event ticker as text")
-        << "add_event" << QVariantList{QVariantMap{{"ticker", QStringLiteral("soon")}}} << 1;
+        << QStringLiteral("add_event") << QVariantList{QVariantMap{{QStringLiteral("ticker"), QStringLiteral("soon")}}} << 1;
     QTest::addRow("add_event ticker negative")
-        << "add_event" << QVariantList{QVariantMap{{"ticker", qlonglong(-1)}}} << 1;
+        << QStringLiteral("add_event") << QVariantList{QVariantMap{{QStringLiteral("ticker"), qlonglong(-1)}}} << 1;
     QTest::addRow("add_event ticker past 9999")
-        << "add_event" << QVariantList{QVariantMap{{"ticker", qlonglong(1) << 40}}} << 1;
+        << QStringLiteral("add_event") << QVariantList{QVariantMap{{QStringLiteral("ticker"), qlonglong(1) << 40}}} << 1;
     QTest::addRow("add_event with a huge unknown key")
         << "add_event" << QVariantList{QVariantMap{{big, qlonglong(1900000000)}}} << 8;
     QTest::addRow("replace_event without the cookie")
-        << "replace_event" << QVariantList{QVariantMap{{"ticker", qlonglong(1900000000)}}} << 1;
+        << QStringLiteral("replace_event") << QVariantList{QVariantMap{{QStringLiteral("ticker"), qlonglong(1900000000)}}} << 1;
     QTest::addRow("replace_event cookie as text")
-        << "replace_event" << QVariantList{QVariantMap{{"ticker", qlonglong(1900000000)}}, QStringLiteral("1")} << 1;
+        << QStringLiteral("replace_event") << QVariantList{QVariantMap{{QStringLiteral("ticker"), qlonglong(1900000000)}}, QStringLiteral("1")} << 1;
     Dravo::Kalend::Event event;
     event.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
     event.setTicker(1900000000);
@@ -373,7 +373,7 @@ void FaultsTest::badDaemonCalls_data()
     QTest::addRow("cancel with a huge text") << "cancel" << QVariantList{big} << 8;
     QTest::addRow("query_attributes unknown cookie") << "query_attributes" << QVariantList{4294967295u} << 1;
     QTest::addRow("query_attributes cookie as map")
-        << "query_attributes" << QVariantList{QVariantMap{{"1", 1u}}} << 1;
+        << QStringLiteral("query_attributes") << QVariantList{QVariantMap{{QStringLiteral("1"), 1u}}} << 1;
     QTest::addRow("no such method") << "remove_everything" << QVariantList{} << 1;
 }
 

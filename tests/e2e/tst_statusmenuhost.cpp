@@ -164,17 +164,17 @@ void StatusMenuHostTest::badPlugin_data()
 
     const QString missing = m_dir.filePath(QStringLiteral("libnothing.so"));
     QTest::addRow("missing file") << missing
-                                  << "statusmenu-host: cannot load plug-in " + missing + ": The shared library was not found.";
+                                  << QStringLiteral("statusmenu-host: cannot load plug-in ") + missing + QStringLiteral(": The shared library was not found.");
     const QString notPlugin = QStringLiteral(VELMORATOUCH_LIBRARY);
     QTest::addRow("library without plug-in")
-        << notPlugin << "statusmenu-host: cannot load plug-in " + notPlugin + ": Failed to extract plugin meta data from '"
-                            + notPlugin + "'";
+        << notPlugin << QStringLiteral("statusmenu-host: cannot load plug-in ") + notPlugin + QStringLiteral(": Failed to extract plugin meta data from '")
+                            + notPlugin + QStringLiteral("'");
     const QString other = QStringLiteral(FAKE_PLUGIN_OTHER);
     QTest::addRow("other interface")
-        << other << "statusmenu-host: plug-in " + other
-                        + " does not implement com.velmora.core.VStatusIndicatorMenuExtensionInterface/1.0";
+        << other << QStringLiteral("statusmenu-host: plug-in ") + other
+                        + QStringLiteral(" does not implement com.velmora.core.VStatusIndicatorMenuExtensionInterface/1.0");
     const QString noInit = QStringLiteral(FAKE_PLUGIN_NOINIT);
-    QTest::addRow("initialize fails") << noInit << "statusmenu-host: plug-in " + noInit + " failed to initialize";
+    QTest::addRow("initialize fails") << noInit << QStringLiteral("statusmenu-host: plug-in ") + noInit + QStringLiteral(" failed to initialize");
 }
 
 void StatusMenuHostTest::badPlugin()
@@ -197,7 +197,7 @@ void StatusMenuHostTest::screenshot()
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
                         file}));
     QCOMPARE(host.finish(), 0);
-    QCOMPARE(host.restOfOutput(), "screenshot " + file + '\n');
+    QCOMPARE(host.restOfOutput(), QStringLiteral("screenshot ") + file + QLatin1Char('\n'));
 
     QVERIFY(QFileInfo(file).size() > 0);
     QImage image(file);
@@ -231,9 +231,9 @@ void StatusMenuHostTest::screenshotByCommand()
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
                         first, QStringLiteral("--commands")}));
     // --commands keeps the host running after the first picture.
-    QCOMPARE(host.nextLine(), "screenshot " + first);
+    QCOMPARE(host.nextLine(), QStringLiteral("screenshot ") + first);
     host.send("screenshot " + second.toUtf8());
-    QCOMPARE(host.nextLine(), "screenshot " + second);
+    QCOMPARE(host.nextLine(), QStringLiteral("screenshot ") + second);
     host.send("quit");
     QCOMPARE(host.finish(), 0);
     const QImage a(first);
@@ -249,7 +249,7 @@ void StatusMenuHostTest::unwritableScreenshot()
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
                         file}));
     QCOMPARE(host.finish(), 1);
-    QCOMPARE(hostErrors(host.errors()), QStringList{"statusmenu-host: cannot write screenshot " + file});
+    QCOMPARE(hostErrors(host.errors()), QStringList{QStringLiteral("statusmenu-host: cannot write screenshot ") + file});
 }
 
 void StatusMenuHostTest::tapClosesTheMenu()
@@ -271,7 +271,7 @@ void StatusMenuHostTest::tapClosesTheMenu()
     host.send("quit");
     QCOMPARE(host.finish(), 0);
     QCOMPARE(hostErrors(host.errors()),
-             QStringList{"statusmenu-host: unknown command \"bogus\" (tap, screenshot FILE, print, show, quit)"});
+             QStringList{QStringLiteral("statusmenu-host: unknown command \"bogus\" (tap, screenshot FILE, print, show, quit)")});
 }
 
 void StatusMenuHostTest::exitAfter()

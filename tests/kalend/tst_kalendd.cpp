@@ -60,12 +60,12 @@ quint64 ns(const QDateTime &t)
 Event clockAlarm(const QString &title, int hour, int minute, const QList<int> &weekdays = {})
 {
     Event e;
-    e.setAttribute("APPLICATION", "clock");
-    e.setAttribute("TITLE", title);
-    e.setAttribute("enabled", "1");
-    e.setAttribute("sound", "/usr/share/sounds/alarm.wav");
-    e.setAttribute("snooze", "10");
-    e.setAttribute("alarmtime", QTime(hour, minute).toString("hh:mm"));
+    e.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
+    e.setAttribute(QStringLiteral("TITLE"), title);
+    e.setAttribute(QStringLiteral("enabled"), QStringLiteral("1"));
+    e.setAttribute(QStringLiteral("sound"), QStringLiteral("/usr/share/sounds/alarm.wav"));
+    e.setAttribute(QStringLiteral("snooze"), QStringLiteral("10"));
+    e.setAttribute(QStringLiteral("alarmtime"), QTime(hour, minute).toString(QStringLiteral("hh:mm")));
     addDailyPattern(e, hour, minute, weekdays);
     if (weekdays.isEmpty())
         e.setSingleShotFlag();
@@ -73,7 +73,7 @@ Event clockAlarm(const QString &title, int hour, int minute, const QList<int> &w
     e.addButton()->setSnooze(600);
     e.setTimeoutSnooze(600);
     e.setMaximalTimeoutSnoozeCounter(3);
-    e.setAttribute("PLUGIN", "libclockalarm");
+    e.setAttribute(QStringLiteral("PLUGIN"), QStringLiteral("libclockalarm"));
     return e;
 }
 
@@ -92,9 +92,9 @@ QByteArray jsonState(quint32 nextCookie, const QMap<quint32, Event> &events)
 {
     QJsonArray list;
     for (auto it = events.cbegin(); it != events.cend(); ++it)
-        list.append(QJsonObject{{"cookie", qint64(it.key())}, {"state", "WAITING"}, {"ticker_rung", false},
-                                {"event", QJsonValue::fromVariant(it->dbus_output("test"))}});
-    return QJsonDocument(QJsonObject{{"format", 1}, {"next_cookie", qint64(nextCookie)}, {"events", list}}).toJson();
+        list.append(QJsonObject{{QStringLiteral("cookie"), qint64(it.key())}, {QStringLiteral("state"), QStringLiteral("WAITING")}, {QStringLiteral("ticker_rung"), false},
+                                {QStringLiteral("event"), QJsonValue::fromVariant(it->dbus_output("test"))}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("format"), 1}, {QStringLiteral("next_cookie"), qint64(nextCookie)}, {QStringLiteral("events"), list}}).toJson();
 }
 
 // Every file of a folder with its bytes, to show that nothing changed.
@@ -119,7 +119,7 @@ bool writeStore(const QString &path)
     if (!store)
         return false;
     StoredEvent stored;
-    stored.event = clockAlarm("Kept", 7, 30);
+    stored.event = clockAlarm(QStringLiteral("Kept"), 7, 30);
     events.insert(1, stored);
     return store->persist(events, {1}, 2, &error);
 }
@@ -194,10 +194,10 @@ private slots:
 private:
     bool startDaemon(const QStringList &args = {}, bool keepInMemory = true);
     void stopDaemon();
-    QDBusReply<uint> add(const Event &e) { return m_daemon->asyncCall("add_event", e.dbus_output("test")); }
+    QDBusReply<uint> add(const Event &e) { return m_daemon->asyncCall(QStringLiteral("add_event"), e.dbus_output("test")); }
     QDBusReply<uint> replace(const Event &e, uint old)
     {
-        return m_daemon->asyncCall("replace_event", e.dbus_output("test"), old);
+        return m_daemon->asyncCall(QStringLiteral("replace_event"), e.dbus_output("test"), old);
     }
     Cookies cookies(const QVariantMap &criteria = {}, QDBusError *error = nullptr);
     QVariantMap attributes(uint cookie, QDBusError *error = nullptr);
@@ -239,12 +239,12 @@ bool TestKalenddService::startDaemon(const QStringList &args, bool keepInMemory)
 void TestKalenddService::stopDaemon()
 {
     m_kalendd.reset();
-    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
 }
 
 Cookies TestKalenddService::cookies(const QVariantMap &criteria, QDBusError *error)
 {
-    QDBusReply<QVariantList> reply = m_daemon->asyncCall("query", QVariant(criteria));
+    QDBusReply<QVariantList> reply = m_daemon->asyncCall(QStringLiteral("query"), QVariant(criteria));
     if (error)
         *error = reply.error();
     Cookies result;
@@ -255,7 +255,7 @@ Cookies TestKalenddService::cookies(const QVariantMap &criteria, QDBusError *err
 
 QVariantMap TestKalenddService::attributes(uint cookie, QDBusError *error)
 {
-    QDBusReply<QVariantMap> reply = m_daemon->asyncCall("query_attributes", cookie);
+    QDBusReply<QVariantMap> reply = m_daemon->asyncCall(QStringLiteral("query_attributes"), cookie);
     if (error)
         *error = reply.error();
     return reply.value();
@@ -278,11 +278,11 @@ Triggers TestKalenddService::triggers() const
 void TestKalenddService::addAndReadBack()
 {
     QVERIFY(startDaemon());
-    const Event alarm = clockAlarm("Wake up", 7, 30);
+    const Event alarm = clockAlarm(QStringLiteral("Wake up"), 7, 30);
     QDBusReply<uint> first = add(alarm);
     QVERIFY2(first.isValid(), qPrintable(first.error().message()));
     QCOMPARE(first.value(), 1u);
-    QDBusReply<uint> second = add(withAttributes({{"APPLICATION", "calendar"}, {"TITLE", "Dentist"}}, 0));
+    QDBusReply<uint> second = add(withAttributes({{QStringLiteral("APPLICATION"), QStringLiteral("calendar")}, {QStringLiteral("TITLE"), QStringLiteral("Dentist")}}, 0));
     QCOMPARE(second.value(), 2u);
 
     QDBusError error;
@@ -292,19 +292,19 @@ void TestKalenddService::addAndReadBack()
     const QMap<QString, QString> sent = alarm.attributes();
     for (auto it = sent.cbegin(); it != sent.cend(); ++it)
         expected.insert(it.key(), it.value());
-    expected.insert("STATE", "WAITING");
+    expected.insert(QStringLiteral("STATE"), QStringLiteral("WAITING"));
     QCOMPARE(read, expected);
     for (const QVariant &value : read)
         QCOMPARE(value.userType(), int(QMetaType::QString));
 
     // Cookies come back as unsigned 32-bit numbers inside the variants.
-    QDBusReply<QVariantList> all = m_daemon->asyncCall("query", QVariant(QVariantMap()));
+    QDBusReply<QVariantList> all = m_daemon->asyncCall(QStringLiteral("query"), QVariant(QVariantMap()));
     QCOMPARE(all.value().size(), 2);
     for (const QVariant &cookie : all.value())
         QCOMPARE(cookie.userType(), int(QMetaType::UInt));
 
-    QCOMPARE(attributes(2).value("TITLE").toString(), QStringLiteral("Dentist"));
-    QCOMPARE(attributes(2).value("STATE").toString(), QStringLiteral("WAITING"));
+    QCOMPARE(attributes(2).value(QStringLiteral("TITLE")).toString(), QStringLiteral("Dentist"));
+    QCOMPARE(attributes(2).value(QStringLiteral("STATE")).toString(), QStringLiteral("WAITING"));
 
     attributes(3, &error);
     QCOMPARE(error.name(), QStringLiteral("org.dravo.kalend.Error.UnknownCookie"));
@@ -317,21 +317,21 @@ void TestKalenddService::query_data()
     QTest::addColumn<QString>("error");
 
     QTest::addRow("no criteria: all") << QVariantMap() << Cookies{1, 2, 3} << QString();
-    QTest::addRow("the clock's") << QVariantMap{{"APPLICATION", "clock"}} << Cookies{1, 2} << QString();
-    QTest::addRow("every criterion must hold") << QVariantMap{{"APPLICATION", "clock"}, {"enabled", "1"}}
+    QTest::addRow("the clock's") << QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("clock")}} << Cookies{1, 2} << QString();
+    QTest::addRow("every criterion must hold") << QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("clock")}, {QStringLiteral("enabled"), QStringLiteral("1")}}
                                                << Cookies{1} << QString();
-    QTest::addRow("a number matches its text") << QVariantMap{{"enabled", 0}} << Cookies{2} << QString();
-    QTest::addRow("the daemon's state") << QVariantMap{{"STATE", "WAITING"}} << Cookies{1, 2, 3} << QString();
-    QTest::addRow("none served yet") << QVariantMap{{"STATE", "SERVED"}} << Cookies{} << QString();
-    QTest::addRow("a state is named in full") << QVariantMap{{"STATE", "WAIT"}} << Cookies{} << QString();
-    QTest::addRow("a state in lower case") << QVariantMap{{"STATE", "waiting"}} << Cookies{} << QString();
-    QTest::addRow("a number is no state") << QVariantMap{{"STATE", 0}} << Cookies{} << QString();
-    QTest::addRow("state and attribute") << QVariantMap{{"STATE", "WAITING"}, {"APPLICATION", "calendar"}}
+    QTest::addRow("a number matches its text") << QVariantMap{{QStringLiteral("enabled"), 0}} << Cookies{2} << QString();
+    QTest::addRow("the daemon's state") << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}} << Cookies{1, 2, 3} << QString();
+    QTest::addRow("none served yet") << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("SERVED")}} << Cookies{} << QString();
+    QTest::addRow("a state is named in full") << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAIT")}} << Cookies{} << QString();
+    QTest::addRow("a state in lower case") << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("waiting")}} << Cookies{} << QString();
+    QTest::addRow("a number is no state") << QVariantMap{{QStringLiteral("STATE"), 0}} << Cookies{} << QString();
+    QTest::addRow("state and attribute") << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}, {QStringLiteral("APPLICATION"), QStringLiteral("calendar")}}
                                          << Cookies{3} << QString();
-    QTest::addRow("case matters") << QVariantMap{{"APPLICATION", "Clock"}} << Cookies{} << QString();
-    QTest::addRow("absent attribute") << QVariantMap{{"enabled", ""}} << Cookies{} << QString();
-    QTest::addRow("no such value") << QVariantMap{{"APPLICATION", "nothing"}} << Cookies{} << QString();
-    QTest::addRow("a list is no criterion") << QVariantMap{{"APPLICATION", QStringList{"clock"}}} << Cookies{}
+    QTest::addRow("case matters") << QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("Clock")}} << Cookies{} << QString();
+    QTest::addRow("absent attribute") << QVariantMap{{QStringLiteral("enabled"), QStringLiteral("")}} << Cookies{} << QString();
+    QTest::addRow("no such value") << QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("nothing")}} << Cookies{} << QString();
+    QTest::addRow("a list is no criterion") << QVariantMap{{QStringLiteral("APPLICATION"), QStringList{QStringLiteral("clock")}}} << Cookies{}
                                             << invalidArgumentError;
 }
 
@@ -342,11 +342,11 @@ void TestKalenddService::query()
     QFETCH(QString, error);
 
     QVERIFY(startDaemon());
-    QCOMPARE(add(clockAlarm("On", 7, 30)).value(), 1u);
-    Event off = clockAlarm("Off", 8, 0);
-    off.setAttribute("enabled", "0");
+    QCOMPARE(add(clockAlarm(QStringLiteral("On"), 7, 30)).value(), 1u);
+    Event off = clockAlarm(QStringLiteral("Off"), 8, 0);
+    off.setAttribute(QStringLiteral("enabled"), QStringLiteral("0"));
     QCOMPARE(add(off).value(), 2u);
-    QCOMPARE(add(withAttributes({{"APPLICATION", "calendar"}})).value(), 3u);
+    QCOMPARE(add(withAttributes({{QStringLiteral("APPLICATION"), QStringLiteral("calendar")}})).value(), 3u);
 
     QDBusError failure;
     QCOMPARE(cookies(criteria, &failure), expected);
@@ -356,35 +356,35 @@ void TestKalenddService::query()
 void TestKalenddService::replaceAndCancel()
 {
     QVERIFY(startDaemon());
-    const uint first = add(clockAlarm("First", 7, 30)).value();
-    QDBusReply<uint> replaced = replace(clockAlarm("Second", 6, 15, {1, 2, 3, 4, 5}), first);
+    const uint first = add(clockAlarm(QStringLiteral("First"), 7, 30)).value();
+    QDBusReply<uint> replaced = replace(clockAlarm(QStringLiteral("Second"), 6, 15, {1, 2, 3, 4, 5}), first);
     QVERIFY2(replaced.isValid(), qPrintable(replaced.error().message()));
     const uint second = replaced.value();
     QVERIFY(second > first);
     QCOMPARE(cookies(), Cookies{second});
-    QCOMPARE(attributes(second).value("TITLE").toString(), QStringLiteral("Second"));
+    QCOMPARE(attributes(second).value(QStringLiteral("TITLE")).toString(), QStringLiteral("Second"));
     QDBusError error;
     attributes(first, &error);
     QCOMPARE(error.name(), QStringLiteral("org.dravo.kalend.Error.UnknownCookie"));
 
     // Replacing what is not there is an error and changes nothing.
-    replaced = replace(clockAlarm("Third", 9, 0), first);
+    replaced = replace(clockAlarm(QStringLiteral("Third"), 9, 0), first);
     QCOMPARE(replaced.error().name(), QStringLiteral("org.dravo.kalend.Error.UnknownCookie"));
     QCOMPARE(cookies(), Cookies{second});
 
-    QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", second);
+    QDBusReply<bool> cancelled = m_daemon->asyncCall(QStringLiteral("cancel"), second);
     QVERIFY(cancelled.isValid());
     QVERIFY(cancelled.value());
     QCOMPARE(cookies(), Cookies{});
-    cancelled = m_daemon->asyncCall("cancel", second);
+    cancelled = m_daemon->asyncCall(QStringLiteral("cancel"), second);
     QVERIFY2(cancelled.isValid(), "cancel of an unknown cookie is no error");
     QVERIFY(!cancelled.value());
-    cancelled = m_daemon->asyncCall("cancel", 4294967295u);
+    cancelled = m_daemon->asyncCall(QStringLiteral("cancel"), 4294967295u);
     QVERIFY(cancelled.isValid());
     QVERIFY(!cancelled.value());
 
     // Cookies are never given out twice.
-    QCOMPARE(add(clockAlarm("Fourth", 7, 0)).value(), second + 1);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Fourth"), 7, 0)).value(), second + 1);
 }
 
 void TestKalenddService::triggerMap()
@@ -394,38 +394,38 @@ void TestKalenddService::triggerMap()
     QCOMPARE(triggers(), Triggers());
 
     // 07:30 has passed at 08:00: tomorrow.
-    QCOMPARE(add(clockAlarm("Morning", 7, 30)).value(), 1u);
-    Triggers expected{{"1", ns("2026-03-05T07:30:00+02:00")}};
+    QCOMPARE(add(clockAlarm(QStringLiteral("Morning"), 7, 30)).value(), 1u);
+    Triggers expected{{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}};
     QTRY_COMPARE(triggers(), expected);
-    QVERIFY(m_trigger->value().toMap().value("1").canConvert<qulonglong>());
+    QVERIFY(m_trigger->value().toMap().value(QStringLiteral("1")).canConvert<qulonglong>());
 
     // Ticker 0: stored and waiting, but without a trigger.
-    Event dormant = clockAlarm("Off", 9, 0);
+    Event dormant = clockAlarm(QStringLiteral("Off"), 9, 0);
     dormant = withAttributes(dormant.attributes(), 0);
     QCOMPARE(add(dormant).value(), 2u);
-    QCOMPARE(attributes(2).value("STATE").toString(), QStringLiteral("WAITING"));
+    QCOMPARE(attributes(2).value(QStringLiteral("STATE")).toString(), QStringLiteral("WAITING"));
 
     // A weekly alarm on Monday and Friday, and an absolute ticker.
-    QCOMPARE(add(clockAlarm("Weekly", 6, 45, {1, 5})).value(), 3u);
-    QCOMPARE(add(withAttributes({{"TITLE", "Ticker"}}, long(startTime.toSecsSinceEpoch() + 3600))).value(), 4u);
-    expected.insert("3", ns("2026-03-06T06:45:00+02:00"));
-    expected.insert("4", ns(startTime.addSecs(3600)));
+    QCOMPARE(add(clockAlarm(QStringLiteral("Weekly"), 6, 45, {1, 5})).value(), 3u);
+    QCOMPARE(add(withAttributes({{QStringLiteral("TITLE"), QStringLiteral("Ticker")}}, long(startTime.toSecsSinceEpoch() + 3600))).value(), 4u);
+    expected.insert(QStringLiteral("3"), ns("2026-03-06T06:45:00+02:00"));
+    expected.insert(QStringLiteral("4"), ns(startTime.addSecs(3600)));
     QTRY_COMPARE(triggers(), expected);
 
-    QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", 1u);
+    QDBusReply<bool> cancelled = m_daemon->asyncCall(QStringLiteral("cancel"), 1u);
     QVERIFY(cancelled.value());
-    expected.remove("1");
+    expected.remove(QStringLiteral("1"));
     QTRY_COMPARE(triggers(), expected);
 
-    const uint five = replace(withAttributes({{"TITLE", "Later"}}, long(startTime.toSecsSinceEpoch() + 7200)), 4).value();
+    const uint five = replace(withAttributes({{QStringLiteral("TITLE"), QStringLiteral("Later")}}, long(startTime.toSecsSinceEpoch() + 7200)), 4).value();
     QCOMPARE(five, 5u);
-    expected.remove("4");
-    expected.insert("5", ns(startTime.addSecs(7200)));
+    expected.remove(QStringLiteral("4"));
+    expected.insert(QStringLiteral("5"), ns(startTime.addSecs(7200)));
     QTRY_COMPARE(triggers(), expected);
 
     // Switching the dormant one on is a replacement too.
-    QCOMPARE(replace(clockAlarm("On again", 9, 0), 2).value(), 6u);
-    expected.insert("6", ns("2026-03-04T09:00:00+02:00"));
+    QCOMPARE(replace(clockAlarm(QStringLiteral("On again"), 9, 0), 2).value(), 6u);
+    expected.insert(QStringLiteral("6"), ns("2026-03-04T09:00:00+02:00"));
     QTRY_COMPARE(triggers(), expected);
 }
 
@@ -455,9 +455,9 @@ void TestKalenddService::ringing_data()
         addDailyPattern(e, 9, 0);
     }) << "WAITING" << ns("2026-03-04T09:00:00+02:00");
     QTest::addRow("clock one-shot") << before0801
-                                    << EventPtr(new Event(clockAlarm("One-shot", 8, 1))) << "SERVED" << quint64(0);
+                                    << EventPtr(new Event(clockAlarm(QStringLiteral("One-shot"), 8, 1))) << QStringLiteral("SERVED") << quint64(0);
     QTest::addRow("clock recurring") << before0801
-                                     << EventPtr(new Event(clockAlarm("Weekdays", 8, 1, {1, 2, 3, 4, 5})))
+                                     << EventPtr(new Event(clockAlarm(QStringLiteral("Weekdays"), 8, 1, {1, 2, 3, 4, 5})))
                                      << "WAITING" << ns("2026-03-05T08:01:00+02:00");
 }
 
@@ -481,7 +481,7 @@ void TestKalenddService::ringing()
     QVERIFY(FakeClock::set(start.addSecs(3)));
     const Triggers after = next ? Triggers{{key, next}} : Triggers{};
     QTRY_COMPARE_WITH_TIMEOUT(triggers(), after, 10000);
-    QCOMPARE(attributes(cookie.value()).value("STATE").toString(), state);
+    QCOMPARE(attributes(cookie.value()).value(QStringLiteral("STATE")).toString(), state);
     QCOMPARE(cookies(), Cookies{cookie.value()});
 }
 
@@ -489,35 +489,35 @@ void TestKalenddService::malformedChangesNothing_data()
 {
     QTest::addColumn<QVariant>("form");
 
-    const QVariantMap good = clockAlarm("Good", 7, 30).dbus_output("test").toMap();
+    const QVariantMap good = clockAlarm(QStringLiteral("Good"), 7, 30).dbus_output("test").toMap();
     QVariantMap badHour = good;
-    QVariantList recurrences = badHour.value("recurrences").toList();
+    QVariantList recurrences = badHour.value(QStringLiteral("recurrences")).toList();
     QVariantMap r = recurrences.value(0).toMap();
-    r.insert("hours", QVariantList{24});
+    r.insert(QStringLiteral("hours"), QVariantList{24});
     recurrences[0] = r;
-    badHour.insert("recurrences", recurrences);
+    badHour.insert(QStringLiteral("recurrences"), recurrences);
     QTest::addRow("hour 24") << QVariant(badHour);
 
-    Event e = clockAlarm("Bad minute", 7, 30);
+    Event e = clockAlarm(QStringLiteral("Bad minute"), 7, 30);
     e.addRecurrence()->addMinute(60);
     QTest::addRow("minute 60 from the builder") << e.dbus_output("test");
-    e = clockAlarm("Bad weekday", 7, 30, {1, 8});
+    e = clockAlarm(QStringLiteral("Bad weekday"), 7, 30, {1, 8});
     QTest::addRow("weekday 8") << e.dbus_output("test");
-    e = clockAlarm("Bad ticker", 7, 30);
+    e = clockAlarm(QStringLiteral("Bad ticker"), 7, 30);
     e.setTicker(-1);
     QTest::addRow("negative ticker") << e.dbus_output("test");
 
     QVariantMap f = good;
-    f.insert("flags", QStringLiteral("alarm"));
+    f.insert(QStringLiteral("flags"), QStringLiteral("alarm"));
     QTest::addRow("flags as a text") << QVariant(f);
     f = good;
-    f.insert("recurrences", QStringList{"07:30"});
+    f.insert(QStringLiteral("recurrences"), QStringList{QStringLiteral("07:30")});
     QTest::addRow("recurrences as texts") << QVariant(f);
     f = good;
-    f.insert("attributes", QVariantMap{{"TITLE", 5}});
+    f.insert(QStringLiteral("attributes"), QVariantMap{{QStringLiteral("TITLE"), 5}});
     QTest::addRow("attribute not a text") << QVariant(f);
     f = good;
-    f.remove("buttons");
+    f.remove(QStringLiteral("buttons"));
     QTest::addRow("buttons missing") << QVariant(f);
     QTest::addRow("empty map") << QVariant(QVariantMap());
 }
@@ -527,43 +527,43 @@ void TestKalenddService::malformedChangesNothing()
     QFETCH(QVariant, form);
 
     QVERIFY(startDaemon());
-    QCOMPARE(add(clockAlarm("Kept", 7, 30)).value(), 1u);
-    const Triggers published{{"1", ns("2026-03-05T07:30:00+02:00")}};
+    QCOMPARE(add(clockAlarm(QStringLiteral("Kept"), 7, 30)).value(), 1u);
+    const Triggers published{{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}};
     QTRY_COMPARE(triggers(), published);
     const QVariantMap kept = attributes(1);
 
-    QDBusReply<uint> added = m_daemon->asyncCall("add_event", form);
+    QDBusReply<uint> added = m_daemon->asyncCall(QStringLiteral("add_event"), form);
     QCOMPARE(added.error().name(), invalidArgumentError);
     QVERIFY(!added.error().message().isEmpty());
-    QDBusReply<uint> replaced = m_daemon->asyncCall("replace_event", form, 1u);
+    QDBusReply<uint> replaced = m_daemon->asyncCall(QStringLiteral("replace_event"), form, 1u);
     QCOMPARE(replaced.error().name(), invalidArgumentError);
 
     QCOMPARE(cookies(), Cookies{1});
     QCOMPARE(attributes(1), kept);
     // The refused requests used up no cookie, and nothing was published.
-    QCOMPARE(add(clockAlarm("Next", 9, 0)).value(), 2u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Next"), 9, 0)).value(), 2u);
     QTRY_COMPARE(triggers().size(), 2);
-    QCOMPARE(triggers().value("1"), published.value("1"));
+    QCOMPARE(triggers().value(QStringLiteral("1")), published.value(QStringLiteral("1")));
 }
 
 void TestKalenddService::stateSurvivesRestart()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath("kalendd.json");
-    const QStringList args{"--state", path};
+    const QString path = dir.filePath(QStringLiteral("kalendd.json"));
+    const QStringList args{QStringLiteral("--state"), path};
 
     QVERIFY(startDaemon(args));
-    QCOMPARE(add(clockAlarm("Morning", 7, 30)).value(), 1u);
-    Event dormant = withAttributes({{"APPLICATION", "clock"}, {"enabled", "0"}}, 0);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Morning"), 7, 30)).value(), 1u);
+    Event dormant = withAttributes({{QStringLiteral("APPLICATION"), QStringLiteral("clock")}, {QStringLiteral("enabled"), QStringLiteral("0")}}, 0);
     QCOMPARE(add(dormant).value(), 2u);
-    QCOMPARE(add(clockAlarm("Gone", 9, 0)).value(), 3u);
-    QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", 3u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Gone"), 9, 0)).value(), 3u);
+    QDBusReply<bool> cancelled = m_daemon->asyncCall(QStringLiteral("cancel"), 3u);
     QVERIFY(cancelled.value());
     const QVariantMap morning = attributes(1);
     const QVariantMap off = attributes(2);
     m_kalendd.reset();
-    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
 
     // The store is a database of its own, whatever the name says.
     QFile file(path);
@@ -574,24 +574,24 @@ void TestKalenddService::stateSurvivesRestart()
     QCOMPARE(cookies(), (Cookies{1, 2}));
     QCOMPARE(attributes(1), morning);
     QCOMPARE(attributes(2), off);
-    QTRY_COMPARE(triggers(), (Triggers{{"1", ns("2026-03-05T07:30:00+02:00")}}));
+    QTRY_COMPARE(triggers(), (Triggers{{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}}));
     // Cookie 3 was given out before the restart: it stays used.
-    QCOMPARE(add(clockAlarm("After", 10, 0)).value(), 4u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("After"), 10, 0)).value(), 4u);
 }
 
 void TestKalenddService::unusableStateFile_data()
 {
     QTest::addColumn<QByteArray>("content"); // null: the path is a folder
 
-    QVariantMap event = clockAlarm("Broken", 7, 30).dbus_output("test").toMap();
-    QVariantList recurrences = event.value("recurrences").toList();
+    QVariantMap event = clockAlarm(QStringLiteral("Broken"), 7, 30).dbus_output("test").toMap();
+    QVariantList recurrences = event.value(QStringLiteral("recurrences")).toList();
     QVariantMap r = recurrences.value(0).toMap();
-    r.insert("hours", QVariantList{99});
+    r.insert(QStringLiteral("hours"), QVariantList{99});
     recurrences[0] = r;
-    event.insert("recurrences", recurrences);
-    QJsonObject entry{{"cookie", 1}, {"state", "WAITING"}, {"ticker_rung", false},
-                      {"event", QJsonValue::fromVariant(event)}};
-    QJsonObject root{{"format", 1}, {"next_cookie", 2}, {"events", QJsonArray{entry}}};
+    event.insert(QStringLiteral("recurrences"), recurrences);
+    QJsonObject entry{{QStringLiteral("cookie"), 1}, {QStringLiteral("state"), QStringLiteral("WAITING")}, {QStringLiteral("ticker_rung"), false},
+                      {QStringLiteral("event"), QJsonValue::fromVariant(event)}};
+    QJsonObject root{{QStringLiteral("format"), 1}, {QStringLiteral("next_cookie"), 2}, {QStringLiteral("events"), QJsonArray{entry}}};
 
     QTest::addRow("not JSON") << QByteArray("events: none\n");
     QTest::addRow("empty") << QByteArray("");
@@ -600,20 +600,20 @@ void TestKalenddService::unusableStateFile_data()
     QTest::addRow("events not a list") << QByteArray(R"({"format": 1, "next_cookie": 1, "events": {}})");
     QTest::addRow("unknown format") << QByteArray(R"({"format": 2, "next_cookie": 1, "events": []})");
     QTest::addRow("malformed event") << QJsonDocument(root).toJson();
-    root.insert("next_cookie", 1);
+    root.insert(QStringLiteral("next_cookie"), 1);
     QTest::addRow("cookie not below the next one") << QJsonDocument(root).toJson();
-    root.insert("next_cookie", 2);
+    root.insert(QStringLiteral("next_cookie"), 2);
     for (const char *state : {"DONE", "served", ""}) {
         QJsonObject other = entry;
-        other.insert("state", QString::fromLatin1(state));
-        other.insert("event", QJsonValue::fromVariant(clockAlarm("Other", 7, 30).dbus_output("test")));
-        root.insert("events", QJsonArray{other});
+        other.insert(QStringLiteral("state"), QString::fromLatin1(state));
+        other.insert(QStringLiteral("event"), QJsonValue::fromVariant(clockAlarm(QStringLiteral("Other"), 7, 30).dbus_output("test")));
+        root.insert(QStringLiteral("events"), QJsonArray{other});
         QTest::addRow("unknown state \"%s\"", state) << QJsonDocument(root).toJson();
     }
     QJsonObject stateless = entry;
-    stateless.remove("state");
-    stateless.insert("event", QJsonValue::fromVariant(clockAlarm("Other", 7, 30).dbus_output("test")));
-    root.insert("events", QJsonArray{stateless});
+    stateless.remove(QStringLiteral("state"));
+    stateless.insert(QStringLiteral("event"), QJsonValue::fromVariant(clockAlarm(QStringLiteral("Other"), 7, 30).dbus_output("test")));
+    root.insert(QStringLiteral("events"), QJsonArray{stateless});
     QTest::addRow("no state") << QJsonDocument(root).toJson();
     QTest::addRow("a folder") << QByteArray();
 }
@@ -623,19 +623,19 @@ void TestKalenddService::unusableStateFile()
     QFETCH(QByteArray, content);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath("kalendd.json");
+    const QString path = dir.filePath(QStringLiteral("kalendd.json"));
     if (content.isNull()) {
-        QVERIFY(QDir(dir.path()).mkdir("kalendd.json"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kalendd.json")));
     } else {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(content), qint64(content.size()));
     }
 
-    const ProgramRun run = runProgram("kalendd", {"--state", path}, TestBus::childEnvironment(true));
+    const ProgramRun run = runProgram(QStringLiteral("kalendd"), {QStringLiteral("--state"), path}, TestBus::childEnvironment(true));
     QVERIFY2(run.code > 0, qPrintable(run.err));
-    QVERIFY2(run.err.contains("kalendd: cannot use the state file \"" + path + "\""), qPrintable(run.err));
-    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
+    QVERIFY2(run.err.contains(QStringLiteral("kalendd: cannot use the state file \"") + path + QStringLiteral("\"")), qPrintable(run.err));
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
 
     if (content.isNull()) {
         QVERIFY(QFileInfo(path).isDir());
@@ -645,7 +645,7 @@ void TestKalenddService::unusableStateFile()
         QCOMPARE(file.readAll(), content);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"kalendd.json"});
+             QStringList{QStringLiteral("kalendd.json")});
 }
 
 // An earlier version's JSON file is imported once into "<file>.db" and never
@@ -654,8 +654,8 @@ void TestKalenddService::jsonImportedOnce()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath("kalendd.json");
-    const QByteArray json = jsonState(4, {{1, clockAlarm("Morning", 7, 30)}, {3, clockAlarm("Evening", 20, 0)}});
+    const QString path = dir.filePath(QStringLiteral("kalendd.json"));
+    const QByteArray json = jsonState(4, {{1, clockAlarm(QStringLiteral("Morning"), 7, 30)}, {3, clockAlarm(QStringLiteral("Evening"), 20, 0)}});
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -663,18 +663,18 @@ void TestKalenddService::jsonImportedOnce()
     }
     const QDateTime modified = QFileInfo(path).lastModified();
 
-    QVERIFY(startDaemon({"--state", path}));
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
     QCOMPARE(cookies(), (Cookies{1, 3}));
-    QCOMPARE(attributes(3).value("TITLE").toString(), QStringLiteral("Evening"));
-    QDBusReply<bool> cancelled = m_daemon->asyncCall("cancel", 3u);
+    QCOMPARE(attributes(3).value(QStringLiteral("TITLE")).toString(), QStringLiteral("Evening"));
+    QDBusReply<bool> cancelled = m_daemon->asyncCall(QStringLiteral("cancel"), 3u);
     QVERIFY(cancelled.value());
-    QCOMPARE(add(clockAlarm("Added", 9, 0)).value(), 4u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Added"), 9, 0)).value(), 4u);
     stopDaemon();
 
     // Not imported again: the cancelled event stays cancelled.
-    QVERIFY(startDaemon({"--state", path}));
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
     QCOMPARE(cookies(), (Cookies{1, 4}));
-    QCOMPARE(attributes(1).value("TITLE").toString(), QStringLiteral("Morning"));
+    QCOMPARE(attributes(1).value(QStringLiteral("TITLE")).toString(), QStringLiteral("Morning"));
     stopDaemon();
 
     QFile file(path);
@@ -682,12 +682,12 @@ void TestKalenddService::jsonImportedOnce()
     QCOMPARE(file.readAll(), json);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
     file.close();
-    QVERIFY(QFile::exists(path + ".db"));
+    QVERIFY(QFile::exists(path + QStringLiteral(".db")));
 
-    QVERIFY(QFile::rename(path, dir.filePath("old.json")));
-    QVERIFY(startDaemon({"--state", path}));
+    QVERIFY(QFile::rename(path, dir.filePath(QStringLiteral("old.json"))));
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
     QCOMPARE(cookies(), (Cookies{1, 4}));
-    QCOMPARE(add(clockAlarm("Later", 10, 0)).value(), 5u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Later"), 10, 0)).value(), 5u);
     QVERIFY(!QFile::exists(path));
 }
 
@@ -697,7 +697,7 @@ void TestKalenddService::defaultStore_data()
     QTest::addColumn<bool>("kept");
 
     QTest::addRow("default place") << QStringList() << true;
-    QTest::addRow("memory only") << QStringList{"--memory"} << false;
+    QTest::addRow("memory only") << QStringList{QStringLiteral("--memory")} << false;
 }
 
 // Without --state the events are kept under $XDG_DATA_HOME; --memory keeps
@@ -714,12 +714,12 @@ void TestKalenddService::defaultStore()
     const auto restore = qScopeGuard([&previous] { qputenv("XDG_DATA_HOME", previous); });
 
     QVERIFY(startDaemon(args, false));
-    QCOMPARE(add(clockAlarm("Morning", 7, 30)).value(), 1u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Morning"), 7, 30)).value(), 1u);
     stopDaemon();
     QVERIFY(startDaemon(args, false));
     QCOMPARE(cookies(), kept ? Cookies{1} : Cookies{});
 
-    const QString store = data.filePath("kalendd/events.db");
+    const QString store = data.filePath(QStringLiteral("kalendd/events.db"));
     QCOMPARE(QFileInfo(store).isFile(), kept);
     if (kept) {
         QFile file(store);
@@ -755,26 +755,26 @@ void TestKalenddService::unusableStore()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QString path = dir.filePath("kalendd.db");
-    if (kind == "fifo") {
+    QString path = dir.filePath(QStringLiteral("kalendd.db"));
+    if (kind == QStringLiteral("fifo")) {
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == "device") {
-        path = "/dev/zero";
-    } else if (kind == "foreign") {
+    } else if (kind == QStringLiteral("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QStringLiteral("foreign")) {
         QVERIFY(writeForeignDatabase(path));
-    } else if (kind == "damaged import") {
+    } else if (kind == QStringLiteral("damaged import")) {
         QFile json(path);
         QVERIFY(json.open(QIODevice::WriteOnly));
         QVERIFY(json.write(jsonState(1, {})) > 0);
         json.close();
-        QVERIFY(writeStore(path + ".db"));
-        QVERIFY(damagePage(path + ".db", 2));
-    } else if (kind.startsWith("state ")) {
+        QVERIFY(writeStore(path + QStringLiteral(".db")));
+        QVERIFY(damagePage(path + QStringLiteral(".db"), 2));
+    } else if (kind.startsWith(QStringLiteral("state "))) {
         QVERIFY(writeStore(path));
         QVERIFY(writeStoredState(path, kind.mid(6).toUtf8()));
     } else {
         QVERIFY(writeStore(path));
-        if (kind == "damaged") {
+        if (kind == QStringLiteral("damaged")) {
             QVERIFY(damagePage(path, 2));
         } else {
             QFile file(path);
@@ -783,25 +783,25 @@ void TestKalenddService::unusableStore()
     }
     const QMap<QString, QByteArray> before = folderContents(dir.path());
 
-    const ProgramRun run = runProgram("kalendd", {"--state", path}, TestBus::childEnvironment(true));
+    const ProgramRun run = runProgram(QStringLiteral("kalendd"), {QStringLiteral("--state"), path}, TestBus::childEnvironment(true));
     QVERIFY2(run.code == 1, qPrintable(run.err));
-    QVERIFY2(run.err.contains("kalendd: cannot use the state file \"" + path + "\""), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("kalendd: cannot use the state file \"") + path + QStringLiteral("\"")), qPrintable(run.err));
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
-    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered("org.dravo.kalend"));
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
     QCOMPARE(folderContents(dir.path()), before);
 }
 
 void TestKalenddService::busNameTaken()
 {
     QVERIFY(startDaemon());
-    QCOMPARE(add(clockAlarm("Still here", 7, 30)).value(), 1u);
-    const ProgramRun run = runProgram("kalendd", {}, TestBus::childEnvironment(true));
+    QCOMPARE(add(clockAlarm(QStringLiteral("Still here"), 7, 30)).value(), 1u);
+    const ProgramRun run = runProgram(QStringLiteral("kalendd"), {}, TestBus::childEnvironment(true));
     QCOMPARE(run.code, 1);
-    QVERIFY2(run.err.contains("kalendd: the bus name org.dravo.kalend is already taken"), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("kalendd: the bus name org.dravo.kalend is already taken")), qPrintable(run.err));
     QCOMPARE(cookies(), Cookies{1});
     // The first one still publishes, and goes on doing so.
-    QTRY_COMPARE(triggers(), (Triggers{{"1", ns("2026-03-05T07:30:00+02:00")}}));
-    QCOMPARE(add(clockAlarm("Added after", 9, 0)).value(), 2u);
+    QTRY_COMPARE(triggers(), (Triggers{{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}}));
+    QCOMPARE(add(clockAlarm(QStringLiteral("Added after"), 9, 0)).value(), 2u);
     QTRY_COMPARE(triggers().size(), 2);
 }
 
@@ -828,7 +828,7 @@ void TestKalenddService::capsOverTheBus_data()
     QTest::addColumn<EventPtr>("event");
     QTest::addColumn<QString>("error");
 
-    EventPtr big(new Event(withAttributes({{"TITLE", QString(1 << 20, 'x')}}, 0)));
+    EventPtr big(new Event(withAttributes({{QStringLiteral("TITLE"), QString(1 << 20, QLatin1Char('x'))}}, 0)));
     QTest::addRow("a megabyte of title") << big << "org.dravo.kalend.Error.EventTooLarge";
     EventPtr many(new Event);
     for (int i = 0; i < 65; ++i)
@@ -842,10 +842,10 @@ void TestKalenddService::capsOverTheBus_data()
     r->addDayOfMonth(31);
     r->addMonth(2);
     QTest::addRow("31 February") << impossible << invalidArgumentError;
-    EventPtr late(new Event(withAttributes({{"TITLE", "2603"}},
+    EventPtr late(new Event(withAttributes({{QStringLiteral("TITLE"), QStringLiteral("2603")}},
                                            long(QDateTime(QDate(2603, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch()))));
     QTest::addRow("a ticker in 2603") << late << invalidArgumentError;
-    QTest::addRow("a third event") << EventPtr(new Event(clockAlarm("Third", 9, 0)))
+    QTest::addRow("a third event") << EventPtr(new Event(clockAlarm(QStringLiteral("Third"), 9, 0)))
                                    << "org.dravo.kalend.Error.TooManyEvents";
 }
 
@@ -856,14 +856,14 @@ void TestKalenddService::capsOverTheBus()
     QFETCH(EventPtr, event);
     QFETCH(QString, error);
 
-    QVERIFY(startDaemon({"--max-events-per-user", "2"}));
-    QCOMPARE(add(clockAlarm("First", 7, 30)).value(), 1u);
-    QCOMPARE(add(clockAlarm("Second", 8, 30)).value(), 2u);
+    QVERIFY(startDaemon({QStringLiteral("--max-events-per-user"), QStringLiteral("2")}));
+    QCOMPARE(add(clockAlarm(QStringLiteral("First"), 7, 30)).value(), 1u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Second"), 8, 30)).value(), 2u);
     QDBusReply<uint> refused = add(*event);
     QCOMPARE(refused.error().name(), error);
     QVERIFY(!refused.error().message().isEmpty());
     refused = replace(*event, 1);
-    QCOMPARE(refused.error().name(), error == "org.dravo.kalend.Error.TooManyEvents" ? QString() : error);
+    QCOMPARE(refused.error().name(), error == QStringLiteral("org.dravo.kalend.Error.TooManyEvents") ? QString() : error);
     QCOMPARE(cookies().size(), 2);
 }
 
@@ -873,37 +873,37 @@ void TestKalenddService::freshInterfaceFollowsOwner()
 {
     QVERIFY(startDaemon());
     QVERIFY(Interface().isValid());
-    QCOMPARE(add(clockAlarm("Before", 7, 30)).value(), 1u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Before"), 7, 30)).value(), 1u);
 
     m_kalendd.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!Interface().isValid(), 20000);
     {
         Interface gone;
-        const QDBusReply<QVariantMap> reply = gone.asyncCall("query_attributes", 1u);
+        const QDBusReply<QVariantMap> reply = gone.asyncCall(QStringLiteral("query_attributes"), 1u);
         QVERIFY(!reply.isValid());
     }
 
     QVERIFY(startDaemon());
     QTRY_VERIFY_WITH_TIMEOUT(Interface().isValid(), 20000);
     Interface back;
-    const QDBusReply<uint> cookie = back.asyncCall("add_event", clockAlarm("After", 8, 0).dbus_output("test"));
+    const QDBusReply<uint> cookie = back.asyncCall(QStringLiteral("add_event"), clockAlarm(QStringLiteral("After"), 8, 0).dbus_output("test"));
     QVERIFY2(cookie.isValid(), qPrintable(cookie.error().message()));
-    const QDBusReply<QVariantMap> reply = back.asyncCall("query_attributes", cookie.value());
+    const QDBusReply<QVariantMap> reply = back.asyncCall(QStringLiteral("query_attributes"), cookie.value());
     QVERIFY2(reply.isValid(), qPrintable(reply.error().message()));
-    QCOMPARE(reply.value().value("TITLE").toString(), QStringLiteral("After"));
+    QCOMPARE(reply.value().value(QStringLiteral("TITLE")).toString(), QStringLiteral("After"));
 }
 
 void TestKalenddService::help()
 {
-    const ProgramRun run = runProgram("kalendd", {"--help"}, TestBus::childEnvironment(true));
+    const ProgramRun run = runProgram(QStringLiteral("kalendd"), {QStringLiteral("--help")}, TestBus::childEnvironment(true));
     QCOMPARE(run.code, 0);
-    QVERIFY2(run.out.contains("--state <file>"), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("--state <file>")), qPrintable(run.out));
     for (const char *cap : {"--max-event-size <bytes>", "--max-patterns <count>", "--max-events-per-user <count>"})
-        QVERIFY2(run.out.contains(cap), cap);
-    QVERIFY(run.out.contains("--memory"));
+        QVERIFY2(run.out.contains(QLatin1String(cap)), cap);
+    QVERIFY(run.out.contains(QStringLiteral("--memory")));
     // The default store is named, here under the test bus's data folder.
-    QVERIFY2(run.out.contains(qEnvironmentVariable("XDG_DATA_HOME") + "/kalendd/events.db"), qPrintable(run.out));
-    QVERIFY(run.out.contains("Alarm.Trigger"));
+    QVERIFY2(run.out.contains(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/kalendd/events.db")), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("Alarm.Trigger")));
 }
 
 QTEST_GUILESS_MAIN(TestKalenddService)

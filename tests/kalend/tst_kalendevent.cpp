@@ -87,8 +87,8 @@ QVariantMap goodForm()
     return formOf(valid);
 }
 
-const QStringList firstRecurrence = {"recurrences", "0"};
-const QStringList firstButton = {"buttons", "0"};
+const QStringList firstRecurrence = {QStringLiteral("recurrences"), QStringLiteral("0")};
+const QStringList firstButton = {QStringLiteral("buttons"), QStringLiteral("0")};
 
 // Edits one nested map of a bus form, given by a path of keys and indexes.
 QVariantMap edited(QVariantMap form, const QStringList &path, const std::function<void(QVariantMap &)> &edit)
@@ -165,12 +165,12 @@ QDBusMessage TestKalendEvent::echoed(const QVariant &form)
 {
     EchoService echo;
     QDBusConnection server = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("echo-server"));
-    if (!server.registerObject("/echo", &echo, QDBusConnection::ExportAllSlots))
+    if (!server.registerObject(QStringLiteral("/echo"), &echo, QDBusConnection::ExportAllSlots))
         return QDBusMessage::createError(QStringLiteral("test.NotRegistered"), server.lastError().message());
-    QDBusMessage call = QDBusMessage::createMethodCall(server.baseService(), "/echo", "org.dravo.kalend.test.Echo", "echo");
+    QDBusMessage call = QDBusMessage::createMethodCall(server.baseService(), QStringLiteral("/echo"), QStringLiteral("org.dravo.kalend.test.Echo"), QStringLiteral("echo"));
     call << form;
     const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui);
-    server.unregisterObject("/echo");
+    server.unregisterObject(QStringLiteral("/echo"));
     QDBusConnection::disconnectFromBus(QStringLiteral("echo-server"));
     return answer;
 }
@@ -185,25 +185,25 @@ void TestKalendEvent::busForm()
     Event e;
     clockOneShot(e);
     const QVariantMap form = formOf(e);
-    QCOMPARE(form.keys(), QStringList({"attributes", "buttons", "flags", "max_timeout_snooze_counter", "recurrences",
-                                       "timeout_snooze"}));
-    QCOMPARE(form.value("attributes").toMap().value("TITLE"), QVariant(QStringLiteral("Wake up")));
-    QCOMPARE(form.value("flags").toUInt(), uint(0xff));
-    QCOMPARE(form.value("timeout_snooze"), QVariant(600));
-    QCOMPARE(form.value("max_timeout_snooze_counter"), QVariant(3));
-    QCOMPARE(form.value("buttons").toList().value(0).toMap().value("snooze"), QVariant(600));
-    const QVariantMap r = form.value("recurrences").toList().value(0).toMap();
-    QCOMPARE(r.value("hours").toList(), QVariantList({7}));
-    QCOMPARE(r.value("minutes").toList(), QVariantList({30}));
-    QCOMPARE(r.value("days_of_week").toList(), QVariantList({0, 1, 2, 3, 4, 5, 6}));
-    QCOMPARE(r.value("days_of_month").toList().size(), 31);
-    QCOMPARE(r.value("months").toList(), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    QCOMPARE(r.value("filling_gaps"), QVariant(true));
+    QCOMPARE(form.keys(), QStringList({QStringLiteral("attributes"), QStringLiteral("buttons"), QStringLiteral("flags"), QStringLiteral("max_timeout_snooze_counter"), QStringLiteral("recurrences"),
+                                       QStringLiteral("timeout_snooze")}));
+    QCOMPARE(form.value(QStringLiteral("attributes")).toMap().value(QStringLiteral("TITLE")), QVariant(QStringLiteral("Wake up")));
+    QCOMPARE(form.value(QStringLiteral("flags")).toUInt(), uint(0xff));
+    QCOMPARE(form.value(QStringLiteral("timeout_snooze")), QVariant(600));
+    QCOMPARE(form.value(QStringLiteral("max_timeout_snooze_counter")), QVariant(3));
+    QCOMPARE(form.value(QStringLiteral("buttons")).toList().value(0).toMap().value(QStringLiteral("snooze")), QVariant(600));
+    const QVariantMap r = form.value(QStringLiteral("recurrences")).toList().value(0).toMap();
+    QCOMPARE(r.value(QStringLiteral("hours")).toList(), QVariantList({7}));
+    QCOMPARE(r.value(QStringLiteral("minutes")).toList(), QVariantList({30}));
+    QCOMPARE(r.value(QStringLiteral("days_of_week")).toList(), QVariantList({0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(r.value(QStringLiteral("days_of_month")).toList().size(), 31);
+    QCOMPARE(r.value(QStringLiteral("months")).toList(), QVariantList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    QCOMPARE(r.value(QStringLiteral("filling_gaps")), QVariant(true));
 
     // A ticker goes out only once set, and 0 is a value of its own.
-    QVERIFY(!form.contains("ticker"));
+    QVERIFY(!form.contains(QStringLiteral("ticker")));
     e.setTicker(0);
-    QCOMPARE(formOf(e).value("ticker"), QVariant(qlonglong(0)));
+    QCOMPARE(formOf(e).value(QStringLiteral("ticker")), QVariant(qlonglong(0)));
 }
 
 void TestKalendEvent::builderPointersStay()
@@ -231,7 +231,7 @@ void TestKalendEvent::sundayHasTwoNumbers()
 
     // A form written by someone else may say 7 as well.
     QVariantMap map = zero.toMap();
-    map.insert("days_of_week", QVariantList({7, 3}));
+    map.insert(QStringLiteral("days_of_week"), QVariantList({7, 3}));
     Recurrence read;
     QString reason;
     QVERIFY2(Recurrence::fromMap(map, read, &reason), qPrintable(reason));
@@ -245,7 +245,7 @@ void TestKalendEvent::roundTrip_data()
     QTest::addRow("clock one-shot") << make(clockOneShot);
     QTest::addRow("clock recurring") << make(clockRecurring);
     QTest::addRow("disabled: ticker 0") << make([](Event &e) {
-        e.setAttribute("enabled", "0");
+        e.setAttribute(QStringLiteral("enabled"), QStringLiteral("0"));
         e.setTicker(0);
     });
     QTest::addRow("ticker and two patterns") << make([](Event &e) {
@@ -261,8 +261,8 @@ void TestKalendEvent::roundTrip_data()
         r->everyDayOfWeek();
     });
     QTest::addRow("texts with odd characters") << make([](Event &e) {
-        e.setAttribute("TITLE", QStringLiteral("Herätys \"kello\" 7\n"));
-        e.setAttribute("sound", QString());
+        e.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Herätys \"kello\" 7\n"));
+        e.setAttribute(QStringLiteral("sound"), QString());
     });
 }
 
@@ -270,7 +270,7 @@ void TestKalendEvent::roundTrip()
 {
     QFETCH(EventPtr, event);
     Event back;
-    back.setAttribute("left over", "from before");
+    back.setAttribute(QStringLiteral("left over"), QStringLiteral("from before"));
     QString reason;
     QVERIFY2(Event::fromDBus(event->dbus_output("test"), back, &reason), qPrintable(reason));
     QVERIFY(back == *event);
@@ -292,33 +292,33 @@ void TestKalendEvent::malformed_data()
     QTest::addRow("not a map") << QVariant(QStringLiteral("event")) << "must be a map";
     QTest::addRow("a list") << QVariant(QVariantList{good}) << "must be a map";
     QVariantMap noFlags = good;
-    noFlags.remove("flags");
+    noFlags.remove(QStringLiteral("flags"));
     QTest::addRow("flags missing") << QVariant(noFlags) << "lacks \"flags\"";
-    QTest::addRow("unknown key") << with(good, "colour", "red") << "unknown key \"colour\"";
-    QTest::addRow("flags as a text") << with(good, "flags", "8") << "\"flags\" must be an integer";
-    QTest::addRow("flags as a boolean") << with(good, "flags", true) << "\"flags\" must be an integer";
-    QTest::addRow("flags with unknown bits") << with(good, "flags", 0x100u) << "unknown bits";
+    QTest::addRow("unknown key") << with(good, QStringLiteral("colour"), QStringLiteral("red")) << QStringLiteral("unknown key \"colour\"");
+    QTest::addRow("flags as a text") << with(good, QStringLiteral("flags"), QStringLiteral("8")) << QStringLiteral("\"flags\" must be an integer");
+    QTest::addRow("flags as a boolean") << with(good, QStringLiteral("flags"), true) << QStringLiteral("\"flags\" must be an integer");
+    QTest::addRow("flags with unknown bits") << with(good, QStringLiteral("flags"), 0x100u) << QStringLiteral("unknown bits");
     QTest::addRow("ticker negative") << formVariant(make([](Event &e) { e.setTicker(-5); })) << "\"ticker\" is -5";
-    QTest::addRow("ticker after the year 9999") << with(good, "ticker", qlonglong(253402300800))
+    QTest::addRow("ticker after the year 9999") << with(good, QStringLiteral("ticker"), qlonglong(253402300800))
                                                 << "\"ticker\" is 253402300800, outside 0..253402300799";
-    QTest::addRow("ticker fractional") << with(good, "ticker", 1.5) << "\"ticker\" must be an integer";
-    QTest::addRow("attributes as a list") << with(good, "attributes", QVariantList{"a"}) << "\"attributes\" must be a map";
+    QTest::addRow("ticker fractional") << with(good, QStringLiteral("ticker"), 1.5) << QStringLiteral("\"ticker\" must be an integer");
+    QTest::addRow("attributes as a list") << with(good, QStringLiteral("attributes"), QVariantList{QStringLiteral("a")}) << QStringLiteral("\"attributes\" must be a map");
     QTest::addRow("attribute not a text")
         << QVariant(edited(good, {}, [](QVariantMap &f) {
-               QVariantMap a = f.value("attributes").toMap();
-               a.insert("enabled", 1);
-               f.insert("attributes", a);
+               QVariantMap a = f.value(QStringLiteral("attributes")).toMap();
+               a.insert(QStringLiteral("enabled"), 1);
+               f.insert(QStringLiteral("attributes"), a);
            }))
         << "attribute \"enabled\" must be a text";
     QTest::addRow("attribute with no name")
         << QVariant(edited(good, {}, [](QVariantMap &f) {
-               QVariantMap a = f.value("attributes").toMap();
-               a.insert(QString(), "x");
-               f.insert("attributes", a);
+               QVariantMap a = f.value(QStringLiteral("attributes")).toMap();
+               a.insert(QString(), QStringLiteral("x"));
+               f.insert(QStringLiteral("attributes"), a);
            }))
         << "empty name";
-    QTest::addRow("recurrences as a map") << with(good, "recurrences", QVariantMap()) << "\"recurrences\" must be a list";
-    QTest::addRow("recurrence not a map") << with(good, "recurrences", QVariantList{7}) << "recurrence must be a map";
+    QTest::addRow("recurrences as a map") << with(good, QStringLiteral("recurrences"), QVariantMap()) << QStringLiteral("\"recurrences\" must be a list");
+    QTest::addRow("recurrence not a map") << with(good, QStringLiteral("recurrences"), QVariantList{7}) << QStringLiteral("recurrence must be a map");
     QTest::addRow("hour 24") << formVariant(make([](Event &e) { e.addRecurrence()->addHour(24); }))
                              << "\"hours\" holds 24, outside 0..23";
     QTest::addRow("hour -1") << formVariant(make([](Event &e) { e.addRecurrence()->addHour(-1); }))
@@ -334,25 +334,25 @@ void TestKalendEvent::malformed_data()
     QTest::addRow("month 13") << formVariant(make([](Event &e) { e.addRecurrence()->addMonth(13); }))
                               << "\"months\" holds 13, outside 1..12";
     QTest::addRow("hours as texts")
-        << QVariant(edited(good, firstRecurrence, [&](QVariantMap &r) { r.insert("hours", strings({"7"})); }))
+        << QVariant(edited(good, firstRecurrence, [&](QVariantMap &r) { r.insert(QStringLiteral("hours"), strings({"7"})); }))
         << "\"hours\" holds QString, not an integer";
     QTest::addRow("hours not a list")
-        << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.insert("hours", 7); }))
+        << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.insert(QStringLiteral("hours"), 7); }))
         << "\"hours\" must be a list";
     QTest::addRow("filling gaps as a number")
-        << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.insert("filling_gaps", 1); }))
+        << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.insert(QStringLiteral("filling_gaps"), 1); }))
         << "\"filling_gaps\" must be a boolean";
     QTest::addRow("recurrence without months")
-        << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.remove("months"); }))
+        << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.remove(QStringLiteral("months")); }))
         << "recurrence lacks \"months\"";
     QTest::addRow("button snooze negative") << formVariant(make([](Event &e) { e.addButton()->setSnooze(-60); }))
                                             << "\"snooze\" is -60";
     QTest::addRow("button with an unknown key")
-        << QVariant(edited(good, firstButton, [](QVariantMap &b) { b.insert("label", "Snooze"); }))
+        << QVariant(edited(good, firstButton, [](QVariantMap &b) { b.insert(QStringLiteral("label"), QStringLiteral("Snooze")); }))
         << "button has an unknown key \"label\"";
-    QTest::addRow("timeout snooze as a boolean") << with(good, "timeout_snooze", false)
+    QTest::addRow("timeout snooze as a boolean") << with(good, QStringLiteral("timeout_snooze"), false)
                                                  << "\"timeout_snooze\" must be an integer";
-    QTest::addRow("counter too large") << with(good, "max_timeout_snooze_counter", qlonglong(1) << 40)
+    QTest::addRow("counter too large") << with(good, QStringLiteral("max_timeout_snooze_counter"), qlonglong(1) << 40)
                                        << "\"max_timeout_snooze_counter\" is 1099511627776";
 }
 
@@ -399,10 +399,10 @@ void TestKalendEvent::malformedThroughTheBus_data()
     const QVariantMap good = goodForm();
     // Containers of another element type arrive with another signature.
     QTest::addRow("hours as a list of texts")
-        << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.insert("hours", QStringList{"7"}); }))
+        << QVariant(edited(good, firstRecurrence, [](QVariantMap &r) { r.insert(QStringLiteral("hours"), QStringList{QStringLiteral("7")}); }))
         << "\"hours\" must be a list of integers";
     QTest::addRow("attributes as a list") << QVariant(edited(good, {}, [](QVariantMap &f) {
-        f.insert("attributes", QStringList{"TITLE"});
+        f.insert(QStringLiteral("attributes"), QStringList{QStringLiteral("TITLE")});
     })) << "\"attributes\" must be a map";
     QTest::addRow("hour 25 from the builder") << formVariant(make([](Event &e) {
         clockOneShot(e);
@@ -431,7 +431,7 @@ void TestKalendEvent::interfaceBinding()
     QVERIFY(!daemon.parent());
 
     // Nobody serves the name on this bus: the call fails with an error.
-    QDBusReply<QVariantList> reply = daemon.asyncCall("query", QVariant(QVariantMap()));
+    QDBusReply<QVariantList> reply = daemon.asyncCall(QStringLiteral("query"), QVariant(QVariantMap()));
     QVERIFY(!reply.isValid());
     QCOMPARE(reply.error().type(), QDBusError::ServiceUnknown);
 }

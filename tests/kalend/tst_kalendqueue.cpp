@@ -246,7 +246,7 @@ void TestEventQueue::triggersFollowClockAndZone()
     QCOMPARE(add(queue, ticker(0)), 3u);
     QVERIFY(published.wait());
     QCOMPARE(published.count(), 1);
-    const QMap<QString, quint64> expected = {{"1", ns("2026-03-05T07:30:00+02:00")}, {"2", ns(far)}};
+    const QMap<QString, quint64> expected = {{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}, {QStringLiteral("2"), ns(far)}};
     QCOMPARE(triggers(queue), expected);
     QCOMPARE(published.last().at(0).toMap(), queue.triggerMap());
 
@@ -254,7 +254,7 @@ void TestEventQueue::triggersFollowClockAndZone()
     // absolute ticker stays where it was.
     QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 6), QTime(9, 0))));
     queue.onTimeOrSettingsChanged();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns("2026-03-07T07:30:00+02:00")}, {"2", ns(far)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns("2026-03-07T07:30:00+02:00")}, {QStringLiteral("2"), ns(far)}}));
     QVERIFY(published.wait());
     QCOMPARE(published.count(), 2);
 
@@ -262,13 +262,13 @@ void TestEventQueue::triggersFollowClockAndZone()
     // already 16:00 there).
     setZone("Asia/Tokyo");
     queue.onTimeOrSettingsChanged();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns("2026-03-07T07:30:00+09:00")}, {"2", ns(far)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns("2026-03-07T07:30:00+09:00")}, {QStringLiteral("2"), ns(far)}}));
 
     // Back home and back in time: today's 07:30 is ahead again.
     setZone("Europe/Helsinki");
     QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 4), QTime(6, 0))));
     queue.onTimeOrSettingsChanged();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns("2026-03-04T07:30:00+02:00")}, {"2", ns(far)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns("2026-03-04T07:30:00+02:00")}, {QStringLiteral("2"), ns(far)}}));
 }
 
 void TestEventQueue::oneTimerForTheEarliest()
@@ -317,21 +317,21 @@ void TestEventQueue::ringsWhenTheWallClockSaysSo()
     // The timer runs on its own clock; while the wall clock has not reached
     // the trigger, an expiry only re-arms.
     time.expire();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns(due)}, {"2", ns(due)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns(due)}, {QStringLiteral("2"), ns(due)}}));
     QCOMPARE(queue.armedInterval(), 1000);
 
     QTest::ignoreMessage(QtInfoMsg, "kalendd: event 1 rang");
     QTest::ignoreMessage(QtInfoMsg, "kalendd: event 2 rang");
     time.setNowSecs(due + 1);
     QCOMPARE(triggers(queue).size(), 1);
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"2", ns("2026-03-04T09:00:00+02:00")}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("2"), ns("2026-03-04T09:00:00+02:00")}}));
 
     QVariantMap attributes;
     QueueError error;
     QVERIFY(queue.attributes(single, &attributes, &error));
-    QCOMPARE(attributes.value("STATE").toString(), QStringLiteral("SERVED"));
+    QCOMPARE(attributes.value(QStringLiteral("STATE")).toString(), QStringLiteral("SERVED"));
     QVERIFY(queue.attributes(recurring, &attributes, &error));
-    QCOMPARE(attributes.value("STATE").toString(), QStringLiteral("WAITING"));
+    QCOMPARE(attributes.value(QStringLiteral("STATE")).toString(), QStringLiteral("WAITING"));
     QVERIFY(queue.events().value(recurring).tickerRung);
     QCOMPARE(queue.armedInterval(),
              int((QDateTime(QDate(2026, 3, 4), QTime(9, 0)).toSecsSinceEpoch() - time.nowSecs()) * 1000));
@@ -474,7 +474,7 @@ void TestEventQueue::refusedChangesChangeNothing()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath("later/state.json");
+    const QString path = dir.filePath(QStringLiteral("later/state.json"));
 
     EventQueue queue;
     QString loadError;
@@ -493,7 +493,7 @@ void TestEventQueue::refusedChangesChangeNothing()
     QVERIFY(queue.events().isEmpty());
     QVERIFY(!queue.publicationPending());
 
-    QVERIFY(QDir(dir.path()).mkdir("later"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("later")));
     QVERIFY(queue.add(daily(7, 30), &cookie, &error));
     QCOMPARE(cookie, 1u);
     QVERIFY(queue.publicationPending());
@@ -504,7 +504,7 @@ void TestEventQueue::refusedChangesChangeNothing()
     broken.addRecurrence()->addMinute(61);
     QVERIFY(!queue.add(broken.dbus_output("test"), &cookie, &error));
     QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.InvalidArgument"));
-    QVERIFY2(error.message.startsWith("Malformed event: ") && error.message.contains("61"), qPrintable(error.message));
+    QVERIFY2(error.message.startsWith(QStringLiteral("Malformed event: ")) && error.message.contains(QStringLiteral("61")), qPrintable(error.message));
     QVERIFY(!queue.replace(broken.dbus_output("test"), 1, &cookie, &error));
     QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.InvalidArgument"));
     QVERIFY(!queue.replace(daily(8, 0), 7, &cookie, &error));
@@ -543,10 +543,10 @@ void TestEventQueue::refusedChangeIsUndone()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkdir("kept"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kept")));
     EventQueue queue;
     QString loadError;
-    QVERIFY2(queue.useStateFile(dir.filePath("kept/state.json"), &loadError), qPrintable(loadError));
+    QVERIFY2(queue.useStateFile(dir.filePath(QStringLiteral("kept/state.json")), &loadError), qPrintable(loadError));
     queue.start();
     QCOMPARE(add(queue, daily(7, 30)), 1u);
     QCOMPARE(add(queue, ticker(now() + 60)), 2u);
@@ -562,13 +562,13 @@ void TestEventQueue::refusedChangeIsUndone()
     if (cookie)
         QVERIFY(queue.attributes(cookie, &attributesBefore, &error));
 
-    QVERIFY(QDir(dir.path()).rename("kept", "gone"));
+    QVERIFY(QDir(dir.path()).rename(QStringLiteral("kept"), QStringLiteral("gone")));
     QTRY_VERIFY(!queue.publicationPending());
     quint32 newCookie = 0;
     bool done = true;
-    if (request == "add")
+    if (request == QStringLiteral("add"))
         done = queue.add(ticker(now() + 5), &newCookie, &error);
-    else if (request == "replace")
+    else if (request == QStringLiteral("replace"))
         done = queue.replace(ticker(now() + 5), cookie, &newCookie, &error);
     else
         done = queue.cancel(cookie, &error);
@@ -586,7 +586,7 @@ void TestEventQueue::refusedChangeIsUndone()
     }
 
     // Back in place: the next cookie is the one the refused change had taken.
-    QVERIFY(QDir(dir.path()).rename("gone", "kept"));
+    QVERIFY(QDir(dir.path()).rename(QStringLiteral("gone"), QStringLiteral("kept")));
     QCOMPARE(add(queue, ticker(now() + 5)), 5u);
     QCOMPARE(queue.armedInterval(), 5000);
     QVERIFY(queue.cancel(5, &error));
@@ -597,7 +597,7 @@ void TestEventQueue::refusedChangeIsUndone()
 void TestEventQueue::stateFileKeepsEverything()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("state.json");
+    const QString path = dir.filePath(QStringLiteral("state.json"));
     QString loadError;
     const qint64 due = now() + 1;
     {
@@ -609,7 +609,7 @@ void TestEventQueue::stateFileKeepsEverything()
         add(queue, ticker(due));                  // 2 rings and is served
         Event both;
         both.setTicker(long(due));
-        both.setAttribute("TITLE", "Ticker and pattern");
+        both.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Ticker and pattern"));
         Recurrence *r = both.addRecurrence();
         r->addHour(21);
         r->addMinute(15);
@@ -675,10 +675,10 @@ void TestEventQueue::tickerLimit()
     QueueError error;
     QCOMPARE(queue.add(::ticker(ticker), &cookie, &error), accepted);
     if (accepted) {
-        QCOMPARE(queue.triggerMap().value("1").toULongLong(), quint64(ticker) * 1000000000ULL);
+        QCOMPARE(queue.triggerMap().value(QStringLiteral("1")).toULongLong(), quint64(ticker) * 1000000000ULL);
     } else {
         QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.InvalidArgument"));
-        QVERIFY2(error.message.contains("2554-07-21"), qPrintable(error.message));
+        QVERIFY2(error.message.contains(QStringLiteral("2554-07-21")), qPrintable(error.message));
         QVERIFY(queue.events().isEmpty());
     }
 }
@@ -695,7 +695,7 @@ void TestEventQueue::computedTriggerLimit()
     QCOMPARE(add(queue, daily(before.hour(), before.minute())), 1u);
     QCOMPARE(add(queue, daily(after.hour(), after.minute())), 2u);
     const qint64 expected = (Schedule::lastInstant - 1800) / 60 * 60;
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{"1", ns(expected)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns(expected)}}));
     QCOMPARE(queue.events().value(2).due, Schedule::never);
 }
 
@@ -707,13 +707,13 @@ void TestEventQueue::eventCaps_data()
     const QString invalid = QStringLiteral("org.dravo.kalend.Error.InvalidArgument");
     auto withTitle = [](const QString &title) {
         Event e;
-        e.setAttribute("TITLE", title);
+        e.setAttribute(QStringLiteral("TITLE"), title);
         e.setTicker(0);
         return e.dbus_output("test");
     };
     // "TITLE" and 59 bytes: the cap of 64 exactly.
-    QTest::addRow("attributes at the size cap") << withTitle(QString(59, 'a')) << QString();
-    QTest::addRow("a byte over") << withTitle(QString(60, 'a')) << "org.dravo.kalend.Error.EventTooLarge";
+    QTest::addRow("attributes at the size cap") << withTitle(QString(59, QLatin1Char('a'))) << QString();
+    QTest::addRow("a byte over") << withTitle(QString(60, QLatin1Char('a'))) << "org.dravo.kalend.Error.EventTooLarge";
     QTest::addRow("sizes in UTF-8 bytes") << withTitle(QString(30, QChar(0xe4))) << "org.dravo.kalend.Error.EventTooLarge";
 
     auto withPatterns = [](int count) {
@@ -793,7 +793,7 @@ void TestEventQueue::eventsPerUser()
     QVERIFY(queue.add(ticker(0), &cookie, &error, alice));
     QVERIFY(!queue.add(ticker(0), &cookie, &error, alice));
     QCOMPARE(error.name, QStringLiteral("org.dravo.kalend.Error.TooManyEvents"));
-    QVERIFY2(error.message.contains("2"), qPrintable(error.message));
+    QVERIFY2(error.message.contains(QStringLiteral("2")), qPrintable(error.message));
     QVERIFY(queue.add(ticker(0), &cookie, &error, bob));
     QCOMPARE(cookie, 3u);
 

@@ -39,9 +39,9 @@ const QString notSavedError = QStringLiteral("org.dravo.kalend.Error.StateNotSav
 QVariant alarm(const QString &title)
 {
     Event e;
-    e.setAttribute("APPLICATION", "clock");
-    e.setAttribute("TITLE", title);
-    e.setAttribute("notes", QString(1500, QLatin1Char('n')));
+    e.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
+    e.setAttribute(QStringLiteral("TITLE"), title);
+    e.setAttribute(QStringLiteral("notes"), QString(1500, QLatin1Char('n')));
     addDailyPattern(e, 7, 30, {1, 2, 3, 4, 5});
     e.setAlarmFlag();
     return e.dbus_output("test");
@@ -112,7 +112,7 @@ QDBusMessage call(const QString &method, const QVariantList &args)
 QList<uint> cookies()
 {
     QList<uint> result;
-    const QDBusMessage reply = call("query", {QVariantMap()});
+    const QDBusMessage reply = call(QStringLiteral("query"), {QVariantMap()});
     for (const QVariant &v : qdbus_cast<QVariantList>(reply.arguments().value(0)))
         result.append(v.toUInt());
     return result;
@@ -120,7 +120,7 @@ QList<uint> cookies()
 
 QString attributeOf(uint cookie, const QString &name)
 {
-    const QDBusMessage reply = call("query_attributes", {cookie});
+    const QDBusMessage reply = call(QStringLiteral("query_attributes"), {cookie});
     return qdbus_cast<QVariantMap>(reply.arguments().value(0)).value(name).toString();
 }
 
@@ -195,25 +195,25 @@ void TestKalendStore::refusedWhenItCannotBeKept()
     std::unique_ptr<SmallDisk> disk;
     QTemporaryDir plain;
     QString folder = plain.path();
-    if (fault != "limit") {
+    if (fault != QStringLiteral("limit")) {
         if (!g_privateMounts)
             QSKIP("needs root and a mount namespace of its own for a small file system");
         disk.reset(new SmallDisk);
         QVERIFY(disk->mount("size=256k,mode=0700"));
         folder = disk->path();
-        if (fault == "read-only")
+        if (fault == QStringLiteral("read-only"))
             QVERIFY(disk->remount(MS_RDONLY, "size=256k"));
     }
-    const QString store = folder + "/kalendd.db";
-    const qint64 limit = fault == "limit" ? 96 * 1024 : 0;
+    const QString store = folder + QStringLiteral("/kalendd.db");
+    const qint64 limit = fault == QStringLiteral("limit") ? 96 * 1024 : 0;
 
     QList<uint> confirmed;
     QDBusMessage refused;
     {
-        Daemon daemon({"--state", store}, limit);
+        Daemon daemon({QStringLiteral("--state"), store}, limit);
         QVERIFY(daemon.waitForService());
         for (int i = 0; i < 400; ++i) {
-            const QDBusMessage reply = call("add_event", {alarm(QStringLiteral("a%1").arg(i))});
+            const QDBusMessage reply = call(QStringLiteral("add_event"), {alarm(QStringLiteral("a%1").arg(i))});
             if (reply.type() == QDBusMessage::ErrorMessage) {
                 refused = reply;
                 break;
@@ -230,17 +230,17 @@ void TestKalendStore::refusedWhenItCannotBeKept()
         if (!confirmed.isEmpty())
             QCOMPARE(titleOf(confirmed.last()), QStringLiteral("a%1").arg(confirmed.size() - 1));
 
-        if (fault == "read-only") {
+        if (fault == QStringLiteral("read-only")) {
             // Writable again: the next change is kept.
             QVERIFY(disk->remount(0, "size=256k"));
-            const QDBusMessage reply = call("add_event", {alarm("after")});
+            const QDBusMessage reply = call(QStringLiteral("add_event"), {alarm(QStringLiteral("after"))});
             QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
             confirmed.append(reply.arguments().value(0).toUInt());
         }
         daemon.killNow();
     }
 
-    Daemon again({"--state", store});
+    Daemon again({QStringLiteral("--state"), store});
     QVERIFY(again.waitForService());
     QCOMPARE(cookies(), confirmed);
 }
@@ -265,7 +265,7 @@ void TestKalendStore::killedDuringChanges()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString store = dir.filePath("kalendd.db");
+    const QString store = dir.filePath(QStringLiteral("kalendd.db"));
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
@@ -273,7 +273,7 @@ void TestKalendStore::killedDuringChanges()
     // What each client knows for sure: title -> cookie of its live events.
     QVector<QMap<QString, uint>> live(clients);
     for (int round = 0; round < rounds; ++round) {
-        Daemon daemon({"--state", store});
+        Daemon daemon({QStringLiteral("--state"), store});
         QVERIFY(daemon.waitForService());
 
         struct InFlight
@@ -305,17 +305,17 @@ void TestKalendStore::killedDuringChanges()
             InFlight &f = flight[c];
             f = InFlight{true, QString(), QString()};
             if (kind == 0) {
-                message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, "add_event");
+                message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, QStringLiteral("add_event"));
                 message.setArguments({alarm(title)});
                 f.newTitle = title;
             } else {
                 f.subject = mine.firstKey();
                 if (kind == 1) {
-                    message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, "replace_event");
+                    message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, QStringLiteral("replace_event"));
                     message.setArguments({alarm(title), mine.first()});
                     f.newTitle = title;
                 } else {
-                    message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, "cancel");
+                    message = QDBusMessage::createMethodCall(daemonService, daemonPath, daemonService, QStringLiteral("cancel"));
                     message.setArguments({mine.first()});
                 }
             }
@@ -349,7 +349,7 @@ void TestKalendStore::killedDuringChanges()
         for (int c = 0; c < clients; ++c)
             QDBusConnection::disconnectFromBus(QStringLiteral("client%1-%2").arg(c).arg(round));
 
-        Daemon restarted({"--state", store});
+        Daemon restarted({QStringLiteral("--state"), store});
         QVERIFY2(restarted.waitForService(), "the store must open after the kill (its message is above)");
         QMap<QString, uint> present;
         for (uint cookie : cookies())
@@ -378,7 +378,7 @@ void TestKalendStore::killedDuringChanges()
                     live[c].insert(f.newTitle, present.take(f.newTitle));
             }
         }
-        QVERIFY2(present.isEmpty(), qPrintable(QStringList(present.keys()).join(", ")));
+        QVERIFY2(present.isEmpty(), qPrintable(QStringList(present.keys()).join(QStringLiteral(", "))));
         restarted.killNow();
     }
 }
@@ -390,20 +390,20 @@ void TestKalendStore::ringingNotSavedIsSavedLater()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString store = dir.filePath("kalendd.db");
-    const QString away = dir.filePath("away.db");
+    const QString store = dir.filePath(QStringLiteral("kalendd.db"));
+    const QString away = dir.filePath(QStringLiteral("away.db"));
     const QDateTime start(QDate(2026, 3, 4), QTime(8, 0));
     QVERIFY(FakeClock::set(start));
 
     uint once = 0;
     uint later = 0;
     {
-        Daemon daemon({"--state", store}, 0, true);
+        Daemon daemon({QStringLiteral("--state"), store}, 0, true);
         QVERIFY(daemon.waitForService());
         Event ticker;
-        ticker.setAttribute("TITLE", "once");
+        ticker.setAttribute(QStringLiteral("TITLE"), QStringLiteral("once"));
         ticker.setTicker(long(start.toSecsSinceEpoch() + 2));
-        const QDBusMessage added = call("add_event", {ticker.dbus_output("test")});
+        const QDBusMessage added = call(QStringLiteral("add_event"), {ticker.dbus_output("test")});
         QCOMPARE(added.type(), QDBusMessage::ReplyMessage);
         once = added.arguments().value(0).toUInt();
 
@@ -414,11 +414,11 @@ void TestKalendStore::ringingNotSavedIsSavedLater()
         QTRY_VERIFY_WITH_TIMEOUT((log += daemon.readAllStandardError()).contains("cannot save the events that rang"),
                                  20000);
         QVERIFY2(log.contains(store.toUtf8()) && log.contains("has gone"), log.constData());
-        QCOMPARE(attributeOf(once, "STATE"), QStringLiteral("SERVED"));
+        QCOMPARE(attributeOf(once, QStringLiteral("STATE")), QStringLiteral("SERVED"));
 
         // Back in place: the next change saves the ring too.
         QVERIFY(QFile::rename(away, store));
-        const QDBusMessage next = call("add_event", {alarm("later")});
+        const QDBusMessage next = call(QStringLiteral("add_event"), {alarm(QStringLiteral("later"))});
         QCOMPARE(next.type(), QDBusMessage::ReplyMessage);
         later = next.arguments().value(0).toUInt();
         daemon.killNow();
@@ -426,10 +426,10 @@ void TestKalendStore::ringingNotSavedIsSavedLater()
 
     // Before the ticker again: only the saved state can say it rang.
     QVERIFY(FakeClock::set(start));
-    Daemon again({"--state", store});
+    Daemon again({QStringLiteral("--state"), store});
     QVERIFY(again.waitForService());
     QCOMPARE(cookies(), (QList<uint>{once, later}));
-    QCOMPARE(attributeOf(once, "STATE"), QStringLiteral("SERVED"));
+    QCOMPARE(attributeOf(once, QStringLiteral("STATE")), QStringLiteral("SERVED"));
 }
 
 int main(int argc, char **argv)

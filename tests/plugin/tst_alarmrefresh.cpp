@@ -50,13 +50,13 @@ qulonglong nanosAfterBase(qint64 seconds)
 
 QVariantMap alarmAttributes(const QTime &alarmTime, qulonglong triggerNs, bool enabled)
 {
-    return QVariantMap{{"APPLICATION", "clock"},
-                       {"TITLE", "Alarm"},
-                       {"alarmtime", alarmTime.toString(QStringLiteral("hh:mm"))},
-                       {"trigger", QString::number(triggerNs / nanosPerSecond)},
-                       {"snooze", "10"},
-                       {"STATE", "WAITING"},
-                       {"enabled", enabled ? "1" : "0"}};
+    return QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("clock")},
+                       {QStringLiteral("TITLE"), QStringLiteral("Alarm")},
+                       {QStringLiteral("alarmtime"), alarmTime.toString(QStringLiteral("hh:mm"))},
+                       {QStringLiteral("trigger"), QString::number(triggerNs / nanosPerSecond)},
+                       {QStringLiteral("snooze"), QStringLiteral("10")},
+                       {QStringLiteral("STATE"), QStringLiteral("WAITING")},
+                       {QStringLiteral("enabled"), enabled ? QStringLiteral("1") : QStringLiteral("0")}};
 }
 
 bool sameTriggers(const QVariantMap &a, const QVariantMap &b)
@@ -272,11 +272,11 @@ void AlarmRefreshTest::formDecision_data()
 
     const QDate today = baseNow.date();
     const QTime eight(8, 0);
-    auto timeText = [](const QString &hm) { return "Next alarm " + hm + nnbsp + "AM"; };
+    auto timeText = [](const QString &hm) { return QStringLiteral("Next alarm ") + hm + nnbsp + QStringLiteral("AM"); };
 
-    QTest::addRow("0 s left") << baseNow << nanosAfterBase(0) << eight << timeText("8:00") << today << -1 << false;
-    QTest::addRow("1 s left") << baseNow << nanosAfterBase(1) << eight << timeText("8:00") << today << -1 << false;
-    QTest::addRow("86340 s left") << baseNow << nanosAfterBase(86340) << QTime(7, 59) << timeText("7:59") << today
+    QTest::addRow("0 s left") << baseNow << nanosAfterBase(0) << eight << timeText(QStringLiteral("8:00")) << today << -1 << false;
+    QTest::addRow("1 s left") << baseNow << nanosAfterBase(1) << eight << timeText(QStringLiteral("8:00")) << today << -1 << false;
+    QTest::addRow("86340 s left") << baseNow << nanosAfterBase(86340) << QTime(7, 59) << timeText(QStringLiteral("7:59")) << today
                                   << -1 << false;
     QTest::addRow("86341 s left") << baseNow << nanosAfterBase(86341) << QTime(7, 59) << "Next alarm Mar 5, 2026"
                                   << today.addDays(1) << 1000 << false;
@@ -284,14 +284,14 @@ void AlarmRefreshTest::formDecision_data()
                                   << today.addDays(1) << 59000 << false;
     // Parts of a second are cut off, not rounded.
     QTest::addRow("86340.5 s left") << baseNow << nanosAfterBase(86340) + 500000000ULL << QTime(7, 59)
-                                    << timeText("7:59") << today << -1 << false;
+                                    << timeText(QStringLiteral("7:59")) << today << -1 << false;
     QTest::addRow("two days") << baseNow << nanosAfterBase(172800) << eight << "Next alarm Mar 6, 2026"
                               << today.addDays(2) << 86460000 << false;
     // Seen late in the evening: the day the alarm rings counts, not 24-hour spans.
     const QDateTime evening(today, QTime(23, 0));
     const qint64 eveningSecs = evening.toSecsSinceEpoch();
     QTest::addRow("tomorrow 00:30 seen at 23:00")
-        << evening << qulonglong(eveningSecs + 5400) * nanosPerSecond << QTime(0, 30) << timeText("12:30") << today
+        << evening << qulonglong(eveningSecs + 5400) * nanosPerSecond << QTime(0, 30) << timeText(QStringLiteral("12:30")) << today
         << -1 << false;
     QTest::addRow("the day after tomorrow 00:30 seen at 23:00")
         << evening << qulonglong(eveningSecs + 91800) * nanosPerSecond << QTime(0, 30) << "Next alarm Mar 6, 2026"
@@ -299,11 +299,11 @@ void AlarmRefreshTest::formDecision_data()
     // The daemon rings at 11:00 (a snoozed or moved trigger): the item
     // still names the alarm's own time of day.
     QTest::addRow("trigger at another time of day")
-        << baseNow << nanosAfterBase(3 * 3600) << QTime(7, 30) << timeText("7:30") << today << -1 << false;
+        << baseNow << nanosAfterBase(3 * 3600) << QTime(7, 30) << timeText(QStringLiteral("7:30")) << today << -1 << false;
     // Rung a moment ago, the new trigger not yet published.
-    QTest::addRow("past trigger") << baseNow << nanosAfterBase(-3600) << QTime(7, 0) << timeText("7:00") << today << -1
+    QTest::addRow("past trigger") << baseNow << nanosAfterBase(-3600) << QTime(7, 0) << timeText(QStringLiteral("7:00")) << today << -1
                                   << false;
-    QTest::addRow("trigger 0") << baseNow << qulonglong(0) << QTime(6, 45) << timeText("6:45") << today << -1
+    QTest::addRow("trigger 0") << baseNow << qulonglong(0) << QTime(6, 45) << timeText(QStringLiteral("6:45")) << today << -1
                                << false;
     // The last interval that the timer holds, and the first that it does not.
     QTest::addRow("interval just fits")
@@ -369,7 +369,7 @@ void AlarmRefreshTest::constructionDecidesTheForm()
                       {{QString::number(morningCookie), nanosAfterBase(172800)},
                        {QString::number(otherCookie), nanosAfterBase(4500)}}));
     QCOMPARE(widget->nextAlarm.getCookie(), long(otherCookie));
-    QCOMPARE(widget->subtitle(), "Next alarm 9:15" + nnbsp + "AM");
+    QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm 9:15") + nnbsp + QStringLiteral("AM"));
     QVERIFY(!widget->dayTimerArmed);
     checkTimers(*widget);
 }
@@ -413,7 +413,7 @@ void AlarmRefreshTest::noAlarm()
     // The alarm comes back.
     QVERIFY(setAlarm(morningCookie, QTime(8, 0), nanosAfterBase(3600)));
     QVERIFY(widget->hasEnabledAlarm);
-    QCOMPARE(widget->subtitle(), "Next alarm 8:00" + nnbsp + "AM");
+    QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm 8:00") + nnbsp + QStringLiteral("AM"));
     QCOMPARE(widget->imageWidget()->image(), alarmIcon);
     checkTimers(*widget);
 }
@@ -427,7 +427,7 @@ void AlarmRefreshTest::failedReadPassedOver_data()
     QTest::addColumn<long>("shownCookie");
 
     QTest::addRow("alone") << 0 << noAlarms << long(morningCookie);
-    QTest::addRow("before an enabled alarm") << 1 << "Next alarm 9:15" + nnbsp + "AM" << long(otherCookie);
+    QTest::addRow("before an enabled alarm") << 1 << QStringLiteral("Next alarm 9:15") + nnbsp + QStringLiteral("AM") << long(otherCookie);
     QTest::addRow("before a disabled alarm") << 2 << noAlarms << long(otherCookie);
 }
 
@@ -479,7 +479,7 @@ void AlarmRefreshTest::dayTimerSwitchesToTimeForm()
     QVERIFY(widget->hasEnabledAlarm);
     QVERIFY(!widget->dayTimerArmed);
     QVERIFY(!widget->dayTimer->isActive());
-    QCOMPARE(widget->subtitle(), "Next alarm 7:59" + nnbsp + "AM");
+    QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm 7:59") + nnbsp + QStringLiteral("AM"));
     QCOMPARE(widget->imageWidget()->image(), alarmIcon);
     QCOMPARE(widget->displayDateTime, QDateTime(baseNow.date(), QTime(7, 59)));
     // The switch asks the daemon nothing.
@@ -519,7 +519,7 @@ void AlarmRefreshTest::shortenedTimerDecidesAgain()
     // That one is a real switch again.
     widget->timerCB();
     QVERIFY(!widget->dayTimerArmed);
-    QCOMPARE(widget->subtitle(), "Next alarm 9:00" + nnbsp + "AM");
+    QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm 9:00") + nnbsp + QStringLiteral("AM"));
     checkTimers(*widget);
 }
 
@@ -564,7 +564,7 @@ void AlarmRefreshTest::timeChange_data()
     const QDate today = baseNow.date();
     const QTime eight(8, 0);
     QTest::addRow("date form, now 86340 s left")
-        << qint64(172800) << eight << qint64(86460) << "Next alarm 8:00" + nnbsp + "AM" << today.addDays(1) << -1;
+        << qint64(172800) << eight << qint64(86460) << QStringLiteral("Next alarm 8:00") + nnbsp + QStringLiteral("AM") << today.addDays(1) << -1;
     QTest::addRow("date form, now 86341 s left")
         << qint64(172800) << eight << qint64(86459) << "Next alarm Mar 6, 2026" << today.addDays(2) << 1000;
     QTest::addRow("date form, an hour on")
@@ -572,12 +572,12 @@ void AlarmRefreshTest::timeChange_data()
     QTest::addRow("date form, a day back")
         << qint64(172800) << eight << qint64(-86400) << "Next alarm Mar 6, 2026" << today.addDays(2) << 172860000;
     QTest::addRow("date form, set past the alarm")
-        << qint64(172800) << eight << qint64(172800 + 600) << "Next alarm 8:00" + nnbsp + "AM" << today.addDays(2)
+        << qint64(172800) << eight << qint64(172800 + 600) << QStringLiteral("Next alarm 8:00") + nnbsp + QStringLiteral("AM") << today.addDays(2)
         << -1;
     QTest::addRow("time form, a day back")
         << qint64(3600) << QTime(9, 0) << qint64(-86400) << "Next alarm Mar 4, 2026" << today << 3660000;
     QTest::addRow("time form, an hour on")
-        << qint64(3600) << QTime(9, 0) << qint64(1800) << "Next alarm 9:00" + nnbsp + "AM" << today << -1;
+        << qint64(3600) << QTime(9, 0) << qint64(1800) << QStringLiteral("Next alarm 9:00") + nnbsp + QStringLiteral("AM") << today << -1;
 }
 
 void AlarmRefreshTest::timeChange()
@@ -654,7 +654,7 @@ void AlarmRefreshTest::daemonBackAfterFailedQuery()
     if (widgetFirst) {
         widget = makeWidget();
         QVERIFY(widget);
-        QCOMPARE(widget->subtitle(), "Next alarm 9:15" + nnbsp + "AM");
+        QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm 9:15") + nnbsp + QStringLiteral("AM"));
     }
 
     QVERIFY(m_service.releaseName());
@@ -669,7 +669,7 @@ void AlarmRefreshTest::daemonBackAfterFailedQuery()
 
     m_service.daemon().clearCalls();
     QVERIFY(m_service.takeName());
-    QTRY_COMPARE_WITH_TIMEOUT(widget->subtitle(), "Next alarm 9:15" + nnbsp + "AM", 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(widget->subtitle(), QStringLiteral("Next alarm 9:15") + nnbsp + QStringLiteral("AM"), 10000);
     QCOMPARE(widget->imageWidget()->image(), alarmIcon);
     checkTimers(*widget);
     // One refresh: one listing call and one attribute call.

@@ -100,9 +100,9 @@ void AlarmWidgetTest::render_data()
 
     QTest::addRow("en: no alarm") << "en_US" << false << false << QDateTime() << "No alarms set" << mute;
     QTest::addRow("en: no alarm, timer flag left set") << "en_US" << false << true << later << "No alarms set" << mute;
-    QTest::addRow("en: time form") << "en_US" << true << false << morning << "Next alarm 7:30" + nnbsp + "AM" << on;
+    QTest::addRow("en: time form") << QStringLiteral("en_US") << true << false << morning << QStringLiteral("Next alarm 7:30") + nnbsp + QStringLiteral("AM") << on;
     QTest::addRow("en: time form 00:30") << "en_US" << true << false << afterMidnight
-                                         << "Next alarm 12:30" + nnbsp + "AM" << on;
+                                         << QStringLiteral("Next alarm 12:30") + nnbsp + QStringLiteral("AM") << on;
     QTest::addRow("en: date form") << "en_US" << true << true << later << "Next alarm Mar 12, 2026" << on;
     QTest::addRow("fi: no alarm") << "fi_FI" << false << false << QDateTime() << "Ei herätyksiä" << mute;
     QTest::addRow("fi: time form") << "fi_FI" << true << false << morning << "Seuraava herätys 7.30" << on;
@@ -141,7 +141,7 @@ void AlarmWidgetTest::localeChangeReRenders_data()
     QTest::addColumn<QString>("finnish");
 
     QTest::addRow("date form") << true << true << "Next alarm Mar 12, 2026" << "Seuraava herätys 12.3.2026";
-    QTest::addRow("time form") << true << false << "Next alarm 6:15" + nnbsp + "AM" << "Seuraava herätys 6.15";
+    QTest::addRow("time form") << true << false << QStringLiteral("Next alarm 6:15") + nnbsp + QStringLiteral("AM") << QStringLiteral("Seuraava herätys 6.15");
     QTest::addRow("no alarm") << false << false << "No alarms set" << "Ei herätyksiä";
 }
 

@@ -165,9 +165,9 @@ void TestContextProperty::valuePublishedBeforeSubscribeArrives()
 {
     ContextProvider provider(triggerKey, providerBus());
     QVERIFY2(provider.isRegistered(), qPrintable(provider.errorString()));
-    const QVariantMap published = triggerMap({{"42", 1300000000500000000ULL},
-                                              {"-7", 18446744073709551615ULL},
-                                              {"0", 1ULL}});
+    const QVariantMap published = triggerMap({{QStringLiteral("42"), 1300000000500000000ULL},
+                                              {QStringLiteral("-7"), 18446744073709551615ULL},
+                                              {QStringLiteral("0"), 1ULL}});
     provider.setValue(published);
 
     ContextProperty property(triggerKey);
@@ -181,9 +181,9 @@ void TestContextProperty::valuePublishedBeforeSubscribeArrives()
 
     const QVariantMap map = property.value().toMap();
     QCOMPARE(map, published);
-    QCOMPARE(map.value("42").userType(), int(QMetaType::ULongLong));
-    QCOMPARE(map.value("42").toULongLong(), 1300000000500000000ULL);
-    QCOMPARE(map.value("-7").toULongLong(), 18446744073709551615ULL);
+    QCOMPARE(map.value(QStringLiteral("42")).userType(), int(QMetaType::ULongLong));
+    QCOMPARE(map.value(QStringLiteral("42")).toULongLong(), 1300000000500000000ULL);
+    QCOMPARE(map.value(QStringLiteral("-7")).toULongLong(), 18446744073709551615ULL);
     QCOMPARE(property.value(QStringLiteral("fallback")), QVariant(published));
 }
 
@@ -192,12 +192,12 @@ void TestContextProperty::nestedValuesAreDemarshalled()
     ContextProvider provider(triggerKey, providerBus());
     QVERIFY(provider.isRegistered());
     QVariantMap inner;
-    inner.insert("when", QVariant::fromValue<qulonglong>(9007199254740993ULL)); // not a double
-    inner.insert("days", QVariantList{1, 3, 5});
+    inner.insert(QStringLiteral("when"), QVariant::fromValue<qulonglong>(9007199254740993ULL)); // not a double
+    inner.insert(QStringLiteral("days"), QVariantList{1, 3, 5});
     QVariantMap outer;
-    outer.insert("alarm", inner);
-    outer.insert("names", QStringList{"a", "b"});
-    outer.insert("count", QVariant::fromValue<qlonglong>(-5));
+    outer.insert(QStringLiteral("alarm"), inner);
+    outer.insert(QStringLiteral("names"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    outer.insert(QStringLiteral("count"), QVariant::fromValue<qlonglong>(-5));
     provider.setValue(outer);
 
     ContextProperty property(triggerKey);
@@ -206,19 +206,19 @@ void TestContextProperty::nestedValuesAreDemarshalled()
     QVERIFY(spy.wait(waitMs));
 
     const QVariantMap map = property.value().toMap();
-    QCOMPARE(map.value("alarm").userType(), int(QMetaType::QVariantMap));
-    const QVariantMap alarm = map.value("alarm").toMap();
-    QCOMPARE(alarm.value("when").toULongLong(), 9007199254740993ULL);
-    QCOMPARE(alarm.value("days").toList(), (QVariantList{1, 3, 5}));
-    QCOMPARE(map.value("names").toStringList(), (QStringList{"a", "b"}));
-    QCOMPARE(map.value("count").toLongLong(), -5LL);
+    QCOMPARE(map.value(QStringLiteral("alarm")).userType(), int(QMetaType::QVariantMap));
+    const QVariantMap alarm = map.value(QStringLiteral("alarm")).toMap();
+    QCOMPARE(alarm.value(QStringLiteral("when")).toULongLong(), 9007199254740993ULL);
+    QCOMPARE(alarm.value(QStringLiteral("days")).toList(), (QVariantList{1, 3, 5}));
+    QCOMPARE(map.value(QStringLiteral("names")).toStringList(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(map.value(QStringLiteral("count")).toLongLong(), -5LL);
 }
 
 void TestContextProperty::changesArePushedOnlyWhenTheyDiffer()
 {
     ContextProvider provider(triggerKey, providerBus());
     QVERIFY(provider.isRegistered());
-    provider.setValue(triggerMap({{"1", 100}}));
+    provider.setValue(triggerMap({{QStringLiteral("1"), 100}}));
 
     ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
@@ -226,14 +226,14 @@ void TestContextProperty::changesArePushedOnlyWhenTheyDiffer()
     QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 1);
 
-    provider.setValue(triggerMap({{"1", 100}, {"2", 200}}));
+    provider.setValue(triggerMap({{QStringLiteral("1"), 100}, {QStringLiteral("2"), 200}}));
     QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 2);
-    QCOMPARE(property.value().toMap(), triggerMap({{"1", 100}, {"2", 200}}));
+    QCOMPARE(property.value().toMap(), triggerMap({{QStringLiteral("1"), 100}, {QStringLiteral("2"), 200}}));
 
     // An equal value sends nothing; the next real change proves it, since
     // the provider's signals reach us in order.
-    provider.setValue(triggerMap({{"1", 100}, {"2", 200}}));
+    provider.setValue(triggerMap({{QStringLiteral("1"), 100}, {QStringLiteral("2"), 200}}));
     provider.setValue(QStringLiteral("not a map"));
     QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 3);
@@ -269,24 +269,24 @@ void TestContextProperty::providerOnTheSameConnection()
     // watches its own property would.
     ContextProvider provider(triggerKey);
     QVERIFY2(provider.isRegistered(), qPrintable(provider.errorString()));
-    provider.setValue(triggerMap({{"5", 5}}));
+    provider.setValue(triggerMap({{QStringLiteral("5"), 5}}));
 
     ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
     property.subscribe();
     QVERIFY(spy.wait(waitMs));
-    QCOMPARE(property.value().toMap(), triggerMap({{"5", 5}}));
+    QCOMPARE(property.value().toMap(), triggerMap({{QStringLiteral("5"), 5}}));
 
-    provider.setValue(triggerMap({{"6", 6}}));
+    provider.setValue(triggerMap({{QStringLiteral("6"), 6}}));
     QVERIFY(spy.wait(waitMs));
-    QCOMPARE(property.value().toMap(), triggerMap({{"6", 6}}));
+    QCOMPARE(property.value().toMap(), triggerMap({{QStringLiteral("6"), 6}}));
 }
 
 void TestContextProperty::providerLeavingAndComingBack()
 {
     auto provider = std::make_unique<ContextProvider>(triggerKey, providerBus());
     QVERIFY(provider->isRegistered());
-    provider->setValue(triggerMap({{"1", 1}}));
+    provider->setValue(triggerMap({{QStringLiteral("1"), 1}}));
 
     ContextProperty property(triggerKey);
     QSignalSpy spy(&property, &ContextProperty::valueChanged);
@@ -300,11 +300,11 @@ void TestContextProperty::providerLeavingAndComingBack()
 
     // The new provider has its value before it owns the name, so no change
     // signal carries it: only the fetch on its arrival brings it.
-    provider = std::make_unique<ContextProvider>(triggerKey, triggerMap({{"2", 2}}), providerBus());
+    provider = std::make_unique<ContextProvider>(triggerKey, triggerMap({{QStringLiteral("2"), 2}}), providerBus());
     QVERIFY(provider->isRegistered());
     QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 3);
-    QCOMPARE(property.value().toMap(), triggerMap({{"2", 2}}));
+    QCOMPARE(property.value().toMap(), triggerMap({{QStringLiteral("2"), 2}}));
 
     // A provider that comes without a value leaves it invalid, silently,
     // until it publishes one.
@@ -313,10 +313,10 @@ void TestContextProperty::providerLeavingAndComingBack()
     QCOMPARE(spy.count(), 4);
     provider = std::make_unique<ContextProvider>(triggerKey, providerBus());
     QVERIFY(provider->isRegistered());
-    provider->setValue(triggerMap({{"3", 3}}));
+    provider->setValue(triggerMap({{QStringLiteral("3"), 3}}));
     QVERIFY(spy.wait(waitMs));
     QCOMPARE(spy.count(), 5);
-    QCOMPARE(property.value().toMap(), triggerMap({{"3", 3}}));
+    QCOMPARE(property.value().toMap(), triggerMap({{QStringLiteral("3"), 3}}));
 }
 
 void TestContextProperty::noProviderEmitsNothing()
@@ -406,14 +406,14 @@ void TestContextProperty::publisherProcess()
     QVERIFY(spy.wait(waitMs));
     QVariantMap map = property.value().toMap();
     QCOMPARE(map.size(), 4);
-    QCOMPARE(map.value("42").toULongLong(), 1300000000500000000ULL);
-    QCOMPARE(map.value("-7").toULongLong(), 18446744073709551615ULL);
-    QCOMPARE(map.value("-3").toLongLong(), -12LL);
-    QCOMPARE(map.value("name").toString(), QStringLiteral("Clock alert"));
+    QCOMPARE(map.value(QStringLiteral("42")).toULongLong(), 1300000000500000000ULL);
+    QCOMPARE(map.value(QStringLiteral("-7")).toULongLong(), 18446744073709551615ULL);
+    QCOMPARE(map.value(QStringLiteral("-3")).toLongLong(), -12LL);
+    QCOMPARE(map.value(QStringLiteral("name")).toString(), QStringLiteral("Clock alert"));
 
     QVERIFY(publisher.send(QStringLiteral("42=1300000000500000001")));
     QVERIFY(spy.wait(waitMs));
-    QCOMPARE(property.value().toMap(), triggerMap({{"42", 1300000000500000001ULL}}));
+    QCOMPARE(property.value().toMap(), triggerMap({{QStringLiteral("42"), 1300000000500000001ULL}}));
 
     QVERIFY(publisher.send(QStringLiteral("--string \"two words\"")));
     QVERIFY(spy.wait(waitMs));
@@ -438,7 +438,7 @@ void TestContextProperty::publisherRestartIsFetchedAgain()
         Publisher publisher;
         QVERIFY(publisher.start({triggerKey, QStringLiteral("1=1000000000000000000")}));
         QVERIFY(spy.wait(waitMs));
-        QCOMPARE(property.value().toMap(), triggerMap({{"1", 1000000000000000000ULL}}));
+        QCOMPARE(property.value().toMap(), triggerMap({{QStringLiteral("1"), 1000000000000000000ULL}}));
         // Killed, not asked: the bus still notices it leaving.
         publisher.stop();
         QVERIFY(spy.wait(waitMs));
@@ -448,7 +448,7 @@ void TestContextProperty::publisherRestartIsFetchedAgain()
     Publisher again;
     QVERIFY(again.start({triggerKey, QStringLiteral("2=2000000000000000000")}));
     QVERIFY(spy.wait(waitMs));
-    QCOMPARE(property.value().toMap(), triggerMap({{"2", 2000000000000000000ULL}}));
+    QCOMPARE(property.value().toMap(), triggerMap({{QStringLiteral("2"), 2000000000000000000ULL}}));
     QCOMPARE(spy.count(), 3);
 
     again.process().terminate();
@@ -462,14 +462,14 @@ void TestContextProperty::publisherRejectsBadArguments_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
     QTest::addRow("no key") << QStringList() << "key";
-    QTest::addRow("option as key") << QStringList{"--string", "x"} << "key";
-    QTest::addRow("not an entry") << QStringList{triggerKey, "42"} << "NAME=VALUE";
-    QTest::addRow("empty entry name") << QStringList{triggerKey, "=5"} << "NAME=VALUE";
-    QTest::addRow("negative uint") << QStringList{triggerKey, "--uint", "-1"} << "not a valid value";
-    QTest::addRow("uint too large") << QStringList{triggerKey, "--uint", "18446744073709551616"} << "not a valid value";
-    QTest::addRow("bad bool") << QStringList{triggerKey, "--bool", "yes"} << "not a valid value";
-    QTest::addRow("missing text") << QStringList{triggerKey, "--string"} << "exactly one argument";
-    QTest::addRow("unknown option") << QStringList{triggerKey, "--float", "1"} << "unknown option";
+    QTest::addRow("option as key") << QStringList{QStringLiteral("--string"), QStringLiteral("x")} << QStringLiteral("key");
+    QTest::addRow("not an entry") << QStringList{triggerKey, QStringLiteral("42")} << QStringLiteral("NAME=VALUE");
+    QTest::addRow("empty entry name") << QStringList{triggerKey, QStringLiteral("=5")} << QStringLiteral("NAME=VALUE");
+    QTest::addRow("negative uint") << QStringList{triggerKey, QStringLiteral("--uint"), QStringLiteral("-1")} << QStringLiteral("not a valid value");
+    QTest::addRow("uint too large") << QStringList{triggerKey, QStringLiteral("--uint"), QStringLiteral("18446744073709551616")} << QStringLiteral("not a valid value");
+    QTest::addRow("bad bool") << QStringList{triggerKey, QStringLiteral("--bool"), QStringLiteral("yes")} << QStringLiteral("not a valid value");
+    QTest::addRow("missing text") << QStringList{triggerKey, QStringLiteral("--string")} << QStringLiteral("exactly one argument");
+    QTest::addRow("unknown option") << QStringList{triggerKey, QStringLiteral("--float"), QStringLiteral("1")} << QStringLiteral("unknown option");
 }
 
 void TestContextProperty::publisherRejectsBadArguments()

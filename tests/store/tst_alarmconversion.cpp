@@ -290,54 +290,54 @@ void TestAlarmConversion::attributes_data()
     ZtAlarmEvent plain = makeAlarm(QTime(9, 30), trigger, {}, true);
     QTest::addRow("one-shot")
         << plain
-        << AttributeTexts{{"APPLICATION", "clock"},
-                                  {"TITLE", "Wake up"},
-                                  {"enabled", "1"},
-                                  {"sound", "/usr/share/sounds/ring-tones/Clock alert 1.aac"},
-                                  {"snooze", "10"},
-                                  {"alarmtime", "09:30"},
-                                  {"trigger", triggerText},
-                                  {"PLUGIN", "libclockalarm"}}
+        << AttributeTexts{{QStringLiteral("APPLICATION"), QStringLiteral("clock")},
+                                  {QStringLiteral("TITLE"), QStringLiteral("Wake up")},
+                                  {QStringLiteral("enabled"), QStringLiteral("1")},
+                                  {QStringLiteral("sound"), QStringLiteral("/usr/share/sounds/ring-tones/Clock alert 1.aac")},
+                                  {QStringLiteral("snooze"), QStringLiteral("10")},
+                                  {QStringLiteral("alarmtime"), QStringLiteral("09:30")},
+                                  {QStringLiteral("trigger"), triggerText},
+                                  {QStringLiteral("PLUGIN"), QStringLiteral("libclockalarm")}}
         << 600;
 
     ZtAlarmEvent weekdays = makeAlarm(QTime(9, 30), trigger, {1, 2, 3, 4, 5}, true);
     QTest::addRow("weekdays") << weekdays
-                              << AttributeTexts{{"recurrence", "12345"}, {"trigger", triggerText}}
+                              << AttributeTexts{{QStringLiteral("recurrence"), QStringLiteral("12345")}, {QStringLiteral("trigger"), triggerText}}
                               << 600;
 
     ZtAlarmEvent minusOne = makeAlarm(QTime(9, 30), trigger, {-1}, false);
-    QTest::addRow("minus one") << minusOne << AttributeTexts{{"recurrence", "-1"}, {"enabled", "0"}} << 600;
+    QTest::addRow("minus one") << minusOne << AttributeTexts{{QStringLiteral("recurrence"), QStringLiteral("-1")}, {QStringLiteral("enabled"), QStringLiteral("0")}} << 600;
 
     ZtAlarmEvent repeated = makeAlarm(QTime(9, 30), trigger, {5, 3, 5}, true);
-    QTest::addRow("order and repetition kept") << repeated << AttributeTexts{{"recurrence", "535"}} << 600;
+    QTest::addRow("order and repetition kept") << repeated << AttributeTexts{{QStringLiteral("recurrence"), QStringLiteral("535")}} << 600;
 
     ZtAlarmEvent noSnooze = plain;
     noSnooze.setSnooze(0);
-    QTest::addRow("snooze 0") << noSnooze << AttributeTexts{{"snooze", "0"}} << 0;
+    QTest::addRow("snooze 0") << noSnooze << AttributeTexts{{QStringLiteral("snooze"), QStringLiteral("0")}} << 0;
 
     ZtAlarmEvent longSnooze = plain;
     longSnooze.setSnooze(255);
-    QTest::addRow("snooze 255") << longSnooze << AttributeTexts{{"snooze", "255"}} << 15300;
+    QTest::addRow("snooze 255") << longSnooze << AttributeTexts{{QStringLiteral("snooze"), QStringLiteral("255")}} << 15300;
 
     ZtAlarmEvent noTime = makeAlarm(QTime(), trigger, {}, false);
-    QTest::addRow("null alarm time") << noTime << AttributeTexts{{"alarmtime", ""}} << 600;
+    QTest::addRow("null alarm time") << noTime << AttributeTexts{{QStringLiteral("alarmtime"), QStringLiteral("")}} << 600;
 
     ZtAlarmEvent invalidTrigger = makeAlarm(QTime(7, 0), QDateTime(), {}, false);
     QTest::addRow("invalid trigger") << invalidTrigger
-                                     << AttributeTexts{{"trigger", "4294967295"}, {"alarmtime", "07:00"}}
+                                     << AttributeTexts{{QStringLiteral("trigger"), QStringLiteral("4294967295")}, {QStringLiteral("alarmtime"), QStringLiteral("07:00")}}
                                      << 600;
 
     ZtAlarmEvent beforeEpoch = makeAlarm(QTime(7, 0), at(QDate(1960, 1, 1), 7, 0), {}, false);
-    QTest::addRow("trigger before 1970") << beforeEpoch << AttributeTexts{{"trigger", "4294967295"}} << 600;
+    QTest::addRow("trigger before 1970") << beforeEpoch << AttributeTexts{{QStringLiteral("trigger"), QStringLiteral("4294967295")}} << 600;
 
     ZtAlarmEvent epoch = makeAlarm(QTime(7, 0), QDateTime::fromSecsSinceEpoch(0), {}, false);
-    QTest::addRow("trigger at 1970") << epoch << AttributeTexts{{"trigger", "0"}} << 600;
+    QTest::addRow("trigger at 1970") << epoch << AttributeTexts{{QStringLiteral("trigger"), QStringLiteral("0")}} << 600;
 
     ZtAlarmEvent blank;
     QTest::addRow("default record")
         << blank
-        << AttributeTexts{{"APPLICATION", ""}, {"TITLE", ""}, {"enabled", "1"}, {"sound", ""},
-                                  {"snooze", "10"}, {"alarmtime", ""}, {"trigger", "4294967295"}}
+        << AttributeTexts{{QStringLiteral("APPLICATION"), QStringLiteral("")}, {QStringLiteral("TITLE"), QStringLiteral("")}, {QStringLiteral("enabled"), QStringLiteral("1")}, {QStringLiteral("sound"), QStringLiteral("")},
+                                  {QStringLiteral("snooze"), QStringLiteral("10")}, {QStringLiteral("alarmtime"), QStringLiteral("")}, {QStringLiteral("trigger"), QStringLiteral("4294967295")}}
         << 600;
 }
 

@@ -209,9 +209,9 @@ void TestZtAlarm::getWithoutDaemon()
     ZtAlarm store;
     const ZtAlarmEvent alarm = store.get(12345);
     QCOMPARE(log.lines(),
-             QStringList({"ZtAlarmEvent::fromDravoKalendEvent entered",
-                          "Failed in getting attributes for cookie :  12345",
-                          "ZtAlarmEvent::fromDravoKalendEvent exited"}));
+             QStringList({QStringLiteral("ZtAlarmEvent::fromDravoKalendEvent entered"),
+                          QStringLiteral("Failed in getting attributes for cookie :  12345"),
+                          QStringLiteral("ZtAlarmEvent::fromDravoKalendEvent exited")}));
     const ZtAlarmEvent blank;
     QCOMPARE(alarm.getCookie(), 12345L);
     QCOMPARE(alarm.isEnabled(), true);
@@ -264,7 +264,7 @@ void TestZtAlarm::queryWithNoAlarms()
     bool failed = true;
     QVERIFY(store.query(failed).isEmpty());
     QCOMPARE(failed, false);
-    QCOMPARE(log.lines(), QStringList({"ZtAlarm::query entered", "ZtAlarm::query exited"}));
+    QCOMPARE(log.lines(), QStringList({QStringLiteral("ZtAlarm::query entered"), QStringLiteral("ZtAlarm::query exited")}));
 
     QList<ZtAlarmEvent> alarms{ZtAlarmEvent()};
     QCOMPARE(store.queryAndSortAlarmCookies(alarms), false);
@@ -512,8 +512,8 @@ void TestZtAlarm::listingOrder()
     QStringList titles;
     for (const ZtAlarmEvent &alarm : qAsConst(alarms))
         titles << alarm.getTitle();
-    QCOMPARE(titles, QStringList({"1 today 09:00", "2 today 11:00", "3 tomorrow 07:00", "4 friday 07:45",
-                                  "5 off 04:00", "6 off 05:00"}));
+    QCOMPARE(titles, QStringList({QStringLiteral("1 today 09:00"), QStringLiteral("2 today 11:00"), QStringLiteral("3 tomorrow 07:00"), QStringLiteral("4 friday 07:45"),
+                                  QStringLiteral("5 off 04:00"), QStringLiteral("6 off 05:00")}));
     QCOMPARE(secondsOf(alarms.at(2).getTriggerContextPropetyValue()),
              QDateTime(QDate(2026, 3, 5), QTime(7, 0)).toSecsSinceEpoch());
     QCOMPARE(log.startingWith(QStringLiteral("trigger time is :  ")).size(), 6);

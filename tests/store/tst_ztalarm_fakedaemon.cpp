@@ -26,13 +26,13 @@ const unsigned long long attributeTriggerNs = 1700000000000000000ULL;
 
 QVariantMap clockAttributes(const QVariantMap &extra)
 {
-    QVariantMap attributes{{"APPLICATION", "clock"},
-                           {"TITLE", "Morning"},
-                           {"sound", "/usr/share/sounds/ring-tones/Clock alert 1.aac"},
-                           {"snooze", "10"},
-                           {"alarmtime", "07:30"},
-                           {"trigger", attributeTrigger},
-                           {"PLUGIN", "libclockalarm"}};
+    QVariantMap attributes{{QStringLiteral("APPLICATION"), QStringLiteral("clock")},
+                           {QStringLiteral("TITLE"), QStringLiteral("Morning")},
+                           {QStringLiteral("sound"), QStringLiteral("/usr/share/sounds/ring-tones/Clock alert 1.aac")},
+                           {QStringLiteral("snooze"), QStringLiteral("10")},
+                           {QStringLiteral("alarmtime"), QStringLiteral("07:30")},
+                           {QStringLiteral("trigger"), attributeTrigger},
+                           {QStringLiteral("PLUGIN"), QStringLiteral("libclockalarm")}};
     for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
         if (it.value().isValid())
             attributes.insert(it.key(), it.value());
@@ -140,31 +140,31 @@ void TestZtAlarmFakeDaemon::enabledRule_data()
     QTest::addColumn<qulonglong>("triggerValue");
 
     const QVariant absent;
-    QTest::addRow("no STATE, in the map") << QVariantMap{{"enabled", "0"}} << true << true << qulonglong(mapTrigger);
+    QTest::addRow("no STATE, in the map") << QVariantMap{{QStringLiteral("enabled"), QStringLiteral("0")}} << true << true << qulonglong(mapTrigger);
     QTest::addRow("no STATE, not in the map")
-        << QVariantMap{{"enabled", "1"}} << false << false << qulonglong(attributeTriggerNs);
+        << QVariantMap{{QStringLiteral("enabled"), QStringLiteral("1")}} << false << false << qulonglong(attributeTriggerNs);
     QTest::addRow("WAITING and 0, in the map")
-        << QVariantMap{{"STATE", "WAITING"}, {"enabled", "0"}} << true << false << qulonglong(mapTrigger);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}, {QStringLiteral("enabled"), QStringLiteral("0")}} << true << false << qulonglong(mapTrigger);
     QTest::addRow("WAITING and 1, in the map")
-        << QVariantMap{{"STATE", "WAITING"}, {"enabled", "1"}} << true << true << qulonglong(mapTrigger);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}, {QStringLiteral("enabled"), QStringLiteral("1")}} << true << true << qulonglong(mapTrigger);
     QTest::addRow("WAITING and 1, not in the map")
-        << QVariantMap{{"STATE", "WAITING"}, {"enabled", "1"}} << false << true << qulonglong(attributeTriggerNs);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}, {QStringLiteral("enabled"), QStringLiteral("1")}} << false << true << qulonglong(attributeTriggerNs);
     QTest::addRow("WAITING and 0, not in the map")
-        << QVariantMap{{"STATE", "WAITING"}, {"enabled", "0"}} << false << false << qulonglong(attributeTriggerNs);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}, {QStringLiteral("enabled"), QStringLiteral("0")}} << false << false << qulonglong(attributeTriggerNs);
     QTest::addRow("WAITING without enabled, in the map")
-        << QVariantMap{{"STATE", "WAITING"}, {"enabled", absent}} << true << true << qulonglong(mapTrigger);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}, {QStringLiteral("enabled"), absent}} << true << true << qulonglong(mapTrigger);
     QTest::addRow("WAITING without enabled, not in the map")
-        << QVariantMap{{"STATE", "WAITING"}, {"enabled", absent}} << false << false << qulonglong(attributeTriggerNs);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}, {QStringLiteral("enabled"), absent}} << false << false << qulonglong(attributeTriggerNs);
     QTest::addRow("another STATE and 1, not in the map")
-        << QVariantMap{{"STATE", "SERVED"}, {"enabled", "1"}} << false << false << qulonglong(attributeTriggerNs);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("SERVED")}, {QStringLiteral("enabled"), QStringLiteral("1")}} << false << false << qulonglong(attributeTriggerNs);
     QTest::addRow("another STATE and 0, in the map")
-        << QVariantMap{{"STATE", "SERVED"}, {"enabled", "0"}} << true << true << qulonglong(mapTrigger);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("SERVED")}, {QStringLiteral("enabled"), QStringLiteral("0")}} << true << true << qulonglong(mapTrigger);
     QTest::addRow("STATE in other letters")
-        << QVariantMap{{"STATE", "waiting"}, {"enabled", "0"}} << true << true << qulonglong(mapTrigger);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("waiting")}, {QStringLiteral("enabled"), QStringLiteral("0")}} << true << true << qulonglong(mapTrigger);
     QTest::addRow("only the text 1 counts")
-        << QVariantMap{{"STATE", "WAITING"}, {"enabled", "true"}} << true << false << qulonglong(mapTrigger);
+        << QVariantMap{{QStringLiteral("STATE"), QStringLiteral("WAITING")}, {QStringLiteral("enabled"), QStringLiteral("true")}} << true << false << qulonglong(mapTrigger);
     QTest::addRow("no trigger attribute, not in the map")
-        << QVariantMap{{"trigger", absent}} << false << false << qulonglong(0);
+        << QVariantMap{{QStringLiteral("trigger"), absent}} << false << false << qulonglong(0);
 }
 
 void TestZtAlarmFakeDaemon::enabledRule()
@@ -176,7 +176,7 @@ void TestZtAlarmFakeDaemon::enabledRule()
 
     m_service.daemon().setAttributes(cookie, clockAttributes(extra));
     // Another cookie keeps the map non-empty, so that a lookup must tell keys apart.
-    QVariantMap triggers{{"4", qulonglong(5)}, {"-41", qulonglong(6)}};
+    QVariantMap triggers{{QStringLiteral("4"), qulonglong(5)}, {QStringLiteral("-41"), qulonglong(6)}};
     if (inMap)
         triggers.insert(QStringLiteral("41"), qulonglong(mapTrigger));
     QVERIFY(publish(triggers));
@@ -205,7 +205,7 @@ void TestZtAlarmFakeDaemon::malformedTrigger_data()
     QTest::addRow("zero") << QVariant::fromValue<qulonglong>(0) << false;
     QTest::addRow("bytes") << QVariant(QByteArray("1300000000")) << false;
     QTest::addRow("list") << QVariant(QVariantList{QVariant::fromValue<qulonglong>(mapTrigger)}) << false;
-    QTest::addRow("map") << QVariant(QVariantMap{{"41", QVariant::fromValue<qulonglong>(mapTrigger)}}) << false;
+    QTest::addRow("map") << QVariant(QVariantMap{{QStringLiteral("41"), QVariant::fromValue<qulonglong>(mapTrigger)}}) << false;
 }
 
 // An entry of "Alarm.Trigger" that is no trigger counts as none: the alarm
@@ -218,7 +218,7 @@ void TestZtAlarmFakeDaemon::malformedTrigger()
 
     m_service.daemon().setAttributes(cookie, clockAttributes({}));
     static qulonglong generation = 0;
-    QVERIFY(publish({{"41", entry}, {"999", ++generation}}));
+    QVERIFY(publish({{QStringLiteral("41"), entry}, {QStringLiteral("999"), ++generation}}));
 
     ZtAlarm store;
     const ZtAlarmEvent alarm = store.get(long(cookie));
@@ -238,24 +238,24 @@ void TestZtAlarmFakeDaemon::fields_data()
 
     const QVariant absent;
     const QDateTime stored = QDateTime::fromSecsSinceEpoch(1700000000);
-    QTest::addRow("complete") << QVariantMap{{"recurrence", "135"}, {"snooze", "5"}} << QList<int>{} << "Morning"
+    QTest::addRow("complete") << QVariantMap{{QStringLiteral("recurrence"), QStringLiteral("135")}, {QStringLiteral("snooze"), QStringLiteral("5")}} << QList<int>{} << QStringLiteral("Morning")
                               << QTime(7, 30) << stored << 5 << QList<int>{1, 3, 5};
     QTest::addRow("empty title stays empty")
-        << QVariantMap{{"TITLE", ""}} << QList<int>{} << "" << QTime(7, 30) << stored << 10 << QList<int>{};
+        << QVariantMap{{QStringLiteral("TITLE"), QStringLiteral("")}} << QList<int>{} << QStringLiteral("") << QTime(7, 30) << stored << 10 << QList<int>{};
     QTest::addRow("empty recurrence text empties the list")
-        << QVariantMap{{"recurrence", ""}} << QList<int>{2} << "Morning" << QTime(7, 30) << stored << 10
+        << QVariantMap{{QStringLiteral("recurrence"), QStringLiteral("")}} << QList<int>{2} << QStringLiteral("Morning") << QTime(7, 30) << stored << 10
         << QList<int>{};
     QTest::addRow("no recurrence key leaves the list")
         << QVariantMap{} << QList<int>{2, 4} << "Morning" << QTime(7, 30) << stored << 10 << QList<int>{2, 4};
-    QTest::addRow("a letter reads as -1") << QVariantMap{{"recurrence", "1a"}} << QList<int>{6} << "Morning"
+    QTest::addRow("a letter reads as -1") << QVariantMap{{QStringLiteral("recurrence"), QStringLiteral("1a")}} << QList<int>{6} << QStringLiteral("Morning")
                                           << QTime(7, 30) << stored << 10 << QList<int>{1, -1};
     QTest::addRow("minus one written reads back as two entries")
-        << QVariantMap{{"recurrence", "-1"}} << QList<int>{} << "Morning" << QTime(7, 30) << stored << 10
+        << QVariantMap{{QStringLiteral("recurrence"), QStringLiteral("-1")}} << QList<int>{} << QStringLiteral("Morning") << QTime(7, 30) << stored << 10
         << QList<int>{-1, 1};
     QTest::addRow("alarm time that does not parse")
-        << QVariantMap{{"alarmtime", "25:00"}} << QList<int>{} << "Morning" << QTime() << stored << 10
+        << QVariantMap{{QStringLiteral("alarmtime"), QStringLiteral("25:00")}} << QList<int>{} << QStringLiteral("Morning") << QTime() << stored << 10
         << QList<int>{};
-    QTest::addRow("empty alarm time") << QVariantMap{{"alarmtime", ""}} << QList<int>{} << "Morning" << QTime()
+    QTest::addRow("empty alarm time") << QVariantMap{{QStringLiteral("alarmtime"), QStringLiteral("")}} << QList<int>{} << QStringLiteral("Morning") << QTime()
                                       << stored << 10 << QList<int>{};
     // The time of day reads as Qt's "hh:mm" format reads it, edges included.
     const struct
@@ -268,19 +268,19 @@ void TestZtAlarmFakeDaemon::fields_data()
                       {"07.30", QTime()},     {"+7:30", QTime(7, 30)},   {"\u0661\u0662:\u0663\u0660", QTime()}};
     for (const auto &row : alarmTimes) {
         QTest::addRow("alarm time \"%s\"", row.text)
-            << QVariantMap{{"alarmtime", QString::fromUtf8(row.text)}} << QList<int>{} << "Morning" << row.time
+            << QVariantMap{{QStringLiteral("alarmtime"), QString::fromUtf8(row.text)}} << QList<int>{} << QStringLiteral("Morning") << row.time
             << stored << 10 << QList<int>{};
     }
     QTest::addRow("snooze keeps its low byte")
-        << QVariantMap{{"snooze", "300"}} << QList<int>{} << "Morning" << QTime(7, 30) << stored << 44
+        << QVariantMap{{QStringLiteral("snooze"), QStringLiteral("300")}} << QList<int>{} << QStringLiteral("Morning") << QTime(7, 30) << stored << 44
         << QList<int>{};
     QTest::addRow("snooze that is no number")
-        << QVariantMap{{"snooze", "ten"}} << QList<int>{} << "Morning" << QTime(7, 30) << stored << 0
+        << QVariantMap{{QStringLiteral("snooze"), QStringLiteral("ten")}} << QList<int>{} << QStringLiteral("Morning") << QTime(7, 30) << stored << 0
         << QList<int>{};
-    QTest::addRow("no trigger: the epoch") << QVariantMap{{"trigger", absent}} << QList<int>{} << "Morning"
+    QTest::addRow("no trigger: the epoch") << QVariantMap{{QStringLiteral("trigger"), absent}} << QList<int>{} << QStringLiteral("Morning")
                                            << QTime(7, 30) << QDateTime::fromSecsSinceEpoch(0) << 10 << QList<int>{};
     QTest::addRow("unwritable trigger reads back as 2106")
-        << QVariantMap{{"trigger", "4294967295"}} << QList<int>{} << "Morning" << QTime(7, 30)
+        << QVariantMap{{QStringLiteral("trigger"), QStringLiteral("4294967295")}} << QList<int>{} << QStringLiteral("Morning") << QTime(7, 30)
         << QDateTime::fromSecsSinceEpoch(4294967295LL) << 10 << QList<int>{};
 }
 
@@ -311,7 +311,7 @@ void TestZtAlarmFakeDaemon::fields()
 
 void TestZtAlarmFakeDaemon::readTraceLines()
 {
-    m_service.daemon().setAttributes(cookie, clockAttributes({{"recurrence", "12"}}));
+    m_service.daemon().setAttributes(cookie, clockAttributes({{QStringLiteral("recurrence"), QStringLiteral("12")}}));
     MessageLog log;
     QTest::ignoreMessage(QtDebugMsg, "ZtAlarmEvent::fromDravoKalendEvent entered");
     // The map in the debug stream's own rendering, every key with its value.
@@ -338,8 +338,8 @@ void TestZtAlarmFakeDaemon::failedRead()
     ZtAlarm store;
     const ZtAlarmEvent alarm = store.get(99);
     QCOMPARE(log.lines(),
-             QStringList({"ZtAlarmEvent::fromDravoKalendEvent entered", "Failed in getting attributes for cookie :  99",
-                          "ZtAlarmEvent::fromDravoKalendEvent exited"}));
+             QStringList({QStringLiteral("ZtAlarmEvent::fromDravoKalendEvent entered"), QStringLiteral("Failed in getting attributes for cookie :  99"),
+                          QStringLiteral("ZtAlarmEvent::fromDravoKalendEvent exited")}));
 
     const ZtAlarmEvent blank;
     QCOMPARE(alarm.getCookie(), 99L);
@@ -369,7 +369,7 @@ void TestZtAlarmFakeDaemon::cookiesOnTheBus()
 {
     FakeKalend &daemon = m_service.daemon();
     daemon.setQueryAnswer({4294967295u, 7u, 0u, 2147483648u});
-    daemon.setAttributes(4294967295u, clockAttributes({{"TITLE", "Top"}}));
+    daemon.setAttributes(4294967295u, clockAttributes({{QStringLiteral("TITLE"), QStringLiteral("Top")}}));
     daemon.setNextCookie(12);
 
     ZtAlarm store;
@@ -387,7 +387,7 @@ void TestZtAlarmFakeDaemon::cookiesOnTheBus()
     const QList<FakeKalend::Call> calls = daemon.calls();
     QCOMPARE(calls.size(), 4);
     QCOMPARE(calls.at(0).method, QStringLiteral("query"));
-    QCOMPARE(calls.at(0).arguments, (QVariantList{QVariantMap{{"APPLICATION", "clock"}}}));
+    QCOMPARE(calls.at(0).arguments, (QVariantList{QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("clock")}}}));
     QCOMPARE(calls.at(1).method, QStringLiteral("query_attributes"));
     QCOMPARE(calls.at(1).arguments, QVariantList{4294967295u});
     QCOMPARE(calls.at(2).method, QStringLiteral("replace_event"));
@@ -425,7 +425,7 @@ void TestZtAlarmFakeDaemon::removeIgnoresDaemonAnswer()
     MessageLog log;
     QTest::ignoreMessage(QtDebugMsg, "Delete cookie  5  successfully ");
     QVERIFY(store.remove(5));
-    QCOMPARE(log.lines(), QStringList{"Delete cookie  5  successfully "});
+    QCOMPARE(log.lines(), QStringList{QStringLiteral("Delete cookie  5  successfully ")});
 }
 
 void TestZtAlarmFakeDaemon::eachWriteSendsOnlyItsRecord()
@@ -474,12 +474,12 @@ void TestZtAlarmFakeDaemon::sortedListing()
 {
     FakeKalend &daemon = m_service.daemon();
     // 10 and 11 armed (in the map), 12 and 13 dormant; 99 cannot be read.
-    daemon.setAttributes(10, clockAttributes({{"alarmtime", "05:00"}}));
-    daemon.setAttributes(11, clockAttributes({{"alarmtime", "23:00"}}));
-    daemon.setAttributes(12, clockAttributes({{"alarmtime", "06:00"}, {"trigger", "100"}}));
-    daemon.setAttributes(13, clockAttributes({{"alarmtime", ""}, {"trigger", "200"}}));
+    daemon.setAttributes(10, clockAttributes({{QStringLiteral("alarmtime"), QStringLiteral("05:00")}}));
+    daemon.setAttributes(11, clockAttributes({{QStringLiteral("alarmtime"), QStringLiteral("23:00")}}));
+    daemon.setAttributes(12, clockAttributes({{QStringLiteral("alarmtime"), QStringLiteral("06:00")}, {QStringLiteral("trigger"), QStringLiteral("100")}}));
+    daemon.setAttributes(13, clockAttributes({{QStringLiteral("alarmtime"), QStringLiteral("")}, {QStringLiteral("trigger"), QStringLiteral("200")}}));
     daemon.setQueryAnswer({12u, 10u, 99u, 13u, 11u});
-    QVERIFY(publish({{"10", qulonglong(2000000000000000000ULL)}, {"11", qulonglong(1000000000000000000ULL)}}));
+    QVERIFY(publish({{QStringLiteral("10"), qulonglong(2000000000000000000ULL)}, {QStringLiteral("11"), qulonglong(1000000000000000000ULL)}}));
 
     MessageLog log;
     const QString entered = QStringLiteral("bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)  entered");
@@ -509,9 +509,9 @@ void TestZtAlarmFakeDaemon::sortedListing()
     // Trigger lines come in the order of the query's answer, inside entered/exited.
     const QStringList triggerLines = log.startingWith(QStringLiteral("trigger time is : "));
     QCOMPARE(triggerLines,
-             QStringList({"trigger time is :  100000000000", "trigger time is :  2000000000000000000",
-                          "trigger time is :  0", "trigger time is :  200000000000",
-                          "trigger time is :  1000000000000000000"}));
+             QStringList({QStringLiteral("trigger time is :  100000000000"), QStringLiteral("trigger time is :  2000000000000000000"),
+                          QStringLiteral("trigger time is :  0"), QStringLiteral("trigger time is :  200000000000"),
+                          QStringLiteral("trigger time is :  1000000000000000000")}));
     QCOMPARE(log.indexOf(entered), 0);
     QCOMPARE(log.lines().constLast(), exited);
 }
@@ -524,9 +524,9 @@ void TestZtAlarmFakeDaemon::emptyListing()
     QCOMPARE(store.queryAndSortAlarmCookies(alarms), false);
     QVERIFY(alarms.isEmpty());
     QCOMPARE(log.lines(),
-             QStringList({"bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)  entered",
-                          "ZtAlarm::query entered", "ZtAlarm::query exited",
-                          "bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)  exited"}));
+             QStringList({QStringLiteral("bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)  entered"),
+                          QStringLiteral("ZtAlarm::query entered"), QStringLiteral("ZtAlarm::query exited"),
+                          QStringLiteral("bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)  exited")}));
 }
 
 QTEST_GUILESS_MAIN(TestZtAlarmFakeDaemon)

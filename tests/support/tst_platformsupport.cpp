@@ -54,13 +54,13 @@ void PlatformSupportTest::lineReader_data()
     QTest::addColumn<QList<QByteArray>>("writes");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::addRow("lines") << QList<QByteArray>{"tap\nprint\n"} << QStringList{"tap", "print"};
-    QTest::addRow("unterminated last line") << QList<QByteArray>{"tap\nquit"} << QStringList{"tap", "quit"};
-    QTest::addRow("blank last line left out") << QList<QByteArray>{"tap\n  "} << QStringList{"tap"};
+    QTest::addRow("lines") << QList<QByteArray>{"tap\nprint\n"} << QStringList{QStringLiteral("tap"), QStringLiteral("print")};
+    QTest::addRow("unterminated last line") << QList<QByteArray>{"tap\nquit"} << QStringList{QStringLiteral("tap"), QStringLiteral("quit")};
+    QTest::addRow("blank last line left out") << QList<QByteArray>{"tap\n  "} << QStringList{QStringLiteral("tap")};
     QTest::addRow("blank lines kept, blanks trimmed")
-        << QList<QByteArray>{"  a=1 \n\n"} << QStringList{"a=1", ""};
+        << QList<QByteArray>{"  a=1 \n\n"} << QStringList{QStringLiteral("a=1"), QStringLiteral("")};
     QTest::addRow("split across writes") << QList<QByteArray>{"scr", "eenshot /tmp/x", ".png\n"}
-                                         << QStringList{"screenshot /tmp/x.png"};
+                                         << QStringList{QStringLiteral("screenshot /tmp/x.png")};
     QTest::addRow("UTF-8") << QList<QByteArray>{"title=Her\xc3\xa4tys\n"}
                            << QStringList{QStringLiteral("title=Her\u00e4tys")};
     // A character cut between two writes comes out whole.
@@ -105,11 +105,11 @@ void PlatformSupportTest::stoppedReaderReadsNoMore()
     QSignalSpy finished(&reader, &LineReader::finished);
     const QByteArray bytes = "a\nquit\nb\n";
     QCOMPARE(::write(fds[1], bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    QTRY_COMPARE_WITH_TIMEOUT(read, (QStringList{"a", "quit"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(read, (QStringList{QStringLiteral("a"), QStringLiteral("quit")}), 10000);
     ::close(fds[1]);
     // The end of input is no longer looked at either.
     QCoreApplication::processEvents();
-    QCOMPARE(read, (QStringList{"a", "quit"}));
+    QCOMPARE(read, (QStringList{QStringLiteral("a"), QStringLiteral("quit")}));
     QCOMPARE(finished.count(), 0);
     ::close(fds[0]);
 }

@@ -84,10 +84,10 @@ void VLocaleTest::formatDateTime_data()
     const QString nnbsp(QChar(0x202f));
 
     QTest::addRow("en_US date") << "en_US" << morning << 2 << 0 << "Mar 5, 2026";
-    QTest::addRow("en_US time") << "en_US" << morning << 0 << 1 << "7:30" + nnbsp + "AM";
-    QTest::addRow("en_US time after midnight") << "en_US" << afterMidnight << 0 << 1 << "12:30" + nnbsp + "AM";
-    QTest::addRow("en_US evening") << "en_US" << evening << 0 << 1 << "7:05" + nnbsp + "PM";
-    QTest::addRow("en_US date and time") << "en_US" << evening << 2 << 1 << "Nov 21, 2026, 7:05" + nnbsp + "PM";
+    QTest::addRow("en_US time") << QStringLiteral("en_US") << morning << 0 << 1 << QStringLiteral("7:30") + nnbsp + QStringLiteral("AM");
+    QTest::addRow("en_US time after midnight") << QStringLiteral("en_US") << afterMidnight << 0 << 1 << QStringLiteral("12:30") + nnbsp + QStringLiteral("AM");
+    QTest::addRow("en_US evening") << QStringLiteral("en_US") << evening << 0 << 1 << QStringLiteral("7:05") + nnbsp + QStringLiteral("PM");
+    QTest::addRow("en_US date and time") << QStringLiteral("en_US") << evening << 2 << 1 << QStringLiteral("Nov 21, 2026, 7:05") + nnbsp + QStringLiteral("PM");
     QTest::addRow("fi_FI date") << "fi_FI" << morning << 2 << 0 << "5.3.2026";
     QTest::addRow("fi_FI time") << "fi_FI" << morning << 0 << 1 << "7.30";
     QTest::addRow("fi_FI time after midnight") << "fi_FI" << afterMidnight << 0 << 1 << "0.30";
