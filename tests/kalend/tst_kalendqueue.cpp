@@ -7,6 +7,7 @@
 #include "kalendevent.h"
 #include "kalendtestpatterns.h"
 #include "schedule.h"
+#include "stringpool.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@ using Dravo::Kalend::QueueTimer;
 using Dravo::Kalend::QueueLimits;
 using Dravo::Kalend::Recurrence;
 using Dravo::Kalend::Schedule;
+using Dravo::Kalend::StringPool;
 
 namespace {
 
@@ -215,6 +217,8 @@ private slots:
     void eventCaps_data();
     void eventCaps();
     void eventsPerUser();
+    void attributeTextsShared();
+    void poolDropsTextsNoLongerHeld();
 };
 
 void TestEventQueue::init()
@@ -814,6 +818,57 @@ void TestEventQueue::eventsPerUser()
     QVERIFY(queue.add(ticker(0), &cookie, &error, alice));
     QCOMPARE(queue.eventsOf(alice), 2);
     QCOMPARE(queue.events().keys(), (QList<quint32>{4, 5, 6}));
+}
+
+// Events with the same attribute names and values hold one copy of each
+// text; what the queue answers is unchanged by it.
+void TestEventQueue::attributeTextsShared()
+{
+    EventQueue queue;
+    queue.start();
+    Event sent;
+    sent.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
+    sent.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Morning"));
+    const quint32 first = add(queue, sent.dbus_output("test"));
+    const quint32 second = add(queue, sent.dbus_output("test"));
+    sent.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Evening"));
+    const quint32 third = add(queue, sent.dbus_output("test"));
+
+    const QMap<QString, QString> a = queue.events().value(first).event.attributes();
+    const QMap<QString, QString> b = queue.events().value(second).event.attributes();
+    const QMap<QString, QString> c = queue.events().value(third).event.attributes();
+    QCOMPARE(a, b);
+    for (auto x = a.cbegin(), y = b.cbegin(); x != a.cend(); ++x, ++y) {
+        QVERIFY2(x.key().isSharedWith(y.key()), qPrintable(x.key()));
+        QVERIFY2(x.value().isSharedWith(y.value()), qPrintable(x.value()));
+    }
+    QVERIFY(c.firstKey().isSharedWith(a.firstKey()));
+    QCOMPARE(c.value(QStringLiteral("TITLE")), QStringLiteral("Evening"));
+    QVERIFY(!c.last().isSharedWith(a.last()));
+
+    QVariantMap answered;
+    QueueError error;
+    QVERIFY(queue.attributes(third, &answered, &error));
+    QCOMPARE(answered, (QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("clock")},
+                                    {QStringLiteral("TITLE"), QStringLiteral("Evening")},
+                                    {QStringLiteral("STATE"), QStringLiteral("WAITING")}}));
+}
+
+// The pool keeps what is in use; texts that only it holds go when it has
+// grown to twice its size after the last pruning.
+void TestEventQueue::poolDropsTextsNoLongerHeld()
+{
+    StringPool pool;
+    const QString kept = pool.shared(QStringLiteral("kept"));
+    QVERIFY(pool.shared(QString::fromLatin1("kept")).isSharedWith(kept));
+    for (int i = 0; i < 1000; ++i)
+        pool.shared(QStringLiteral("gone %1").arg(i));
+    // Pruned along the way: one text in use, so the pool never grew past
+    // its least pruning size.
+    QVERIFY2(pool.size() <= 256, qPrintable(QString::number(pool.size())));
+    pool.prune();
+    QCOMPARE(pool.size(), 1);
+    QVERIFY(pool.shared(QString::fromLatin1("kept")).isSharedWith(kept));
 }
 
 QTEST_GUILESS_MAIN(TestEventQueue)
