@@ -475,8 +475,10 @@ private:
     QProcess m_process;
 };
 
+// `onAnswer` runs once the answer is in, while the tool may still be
+// ending: what it waits for is not held up by the tool's exit.
 QString runClock(const QStringList &arguments, const QString &dataHome, double *finishedMs = nullptr,
-                 QElapsedTimer *clock = nullptr)
+                 QElapsedTimer *clock = nullptr, const std::function<void()> &onAnswer = {})
 {
     QProcess tool;
     QProcessEnvironment env = childEnvironment(dataHome);
@@ -490,6 +492,8 @@ QString runClock(const QStringList &arguments, const QString &dataHome, double *
         answer += tool.readAllStandardOutput();
     if (clock && finishedMs)
         *finishedMs = clock->nsecsElapsed() / 1e6;
+    if (onAnswer)
+        onAnswer();
     tool.waitForFinished(30000);
     answer += tool.readAllStandardOutput();
     if (tool.exitCode() != 0)
@@ -532,9 +536,14 @@ void endToEnd(int repetitions)
             }));
             const QString at = QTime::currentTime().addSecs(120).toString(QStringLiteral("HH:mm"));
             double returned = 0;
-            const QString cookie = runClock({QStringLiteral("add"), at}, home.path(), &returned, &clock);
-            const QString line = host.nextLine();
-            const double printed = clock.nsecsElapsed() / 1e6;
+            double printed = 0;
+            QString line;
+            // The host's line is read as it comes, not after clock-alarm has
+            // ended: its exit is no part of the wait.
+            const QString cookie = runClock({QStringLiteral("add"), at}, home.path(), &returned, &clock, [&] {
+                line = host.nextLine();
+                printed = clock.nsecsElapsed() / 1e6;
+            });
             if (line.isEmpty()) {
                 note(QStringLiteral("no new item line after adding %1").arg(at));
                 break;
