@@ -6,7 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <vapplicationifproxy.h>
@@ -19,6 +19,10 @@
 #include <ctime>
 
 namespace {
+// The item's own lines, "tarvik.alarmitem" (the clock code it calls traces
+// under "tarvik.clock").
+Q_LOGGING_CATEGORY(lcAlarmItem, "tarvik.alarmitem", QtInfoMsg)
+
 // The time form takes over when this much is left: 23 h 59 min.
 const qint64 timeFormSeconds = 86340;
 // The longest wait the timer holds, armed for alarms further away than it
@@ -211,7 +215,7 @@ void AlarmWidget::buttonClicked()
     if (proxy->connection().isConnected())
         proxy->launch();
     else
-        qWarning().noquote() << "Could not launch" << clockServiceName << "- DBus not connected?";
+        qCWarning(lcAlarmItem).noquote() << "Could not launch" << clockServiceName << "- DBus not connected?";
 
     VStatusIndicatorMenuInterface *menu = plugin ? plugin->statusIndicatorMenuInterface() : nullptr;
     if (menu)

@@ -96,7 +96,7 @@ prepare_locale() {
 
 # The clock code traces every call at debug level; the demo shows results.
 quiet_logs() {
-    export QT_LOGGING_RULES="${QT_LOGGING_RULES:-default.debug=false}"
+    export QT_LOGGING_RULES="${QT_LOGGING_RULES:-tarvik.clock.debug=false}"
 }
 
 start_kalendd() {

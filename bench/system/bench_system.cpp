@@ -673,7 +673,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // The host's own rules: the clock code's trace stays off.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=false"));
     const QStringList args = app.arguments();
     auto option = [&](const QString &name, const QString &fallback) {
         const int at = args.indexOf(name);

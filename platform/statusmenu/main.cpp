@@ -153,6 +153,9 @@ int main(int argc, char **argv)
     }
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("statusmenu-host"));
+    // Each line as the plug-in wrote it, without the category in front
+    // (QT_MESSAGE_PATTERN still wins).
+    qSetMessagePattern(QStringLiteral("%{message}"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -14,6 +15,10 @@
 #include <ctime>
 #include <sys/timerfd.h>
 #include <unistd.h>
+
+namespace {
+Q_LOGGING_CATEGORY(lcZtTime, "velmora.ztsystem", QtInfoMsg)
+}
 
 namespace Velmora {
 
@@ -47,7 +52,7 @@ ZtTimePrivate::ZtTimePrivate(ZtTime *owner)
         notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, &ZtTimePrivate::onTimerReadable);
     } else {
-        qWarning("ZtTime: cannot follow clock changes: %s", strerror(errno));
+        qCWarning(lcZtTime, "ZtTime: cannot follow clock changes: %s", strerror(errno));
     }
 
     zoneSettle.setSingleShot(true);

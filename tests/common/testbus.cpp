@@ -123,7 +123,9 @@ QProcessEnvironment TestBus::hostEnvironment(const QString &localeFile)
 {
     QProcessEnvironment env = childEnvironment(true);
     env.insert(QStringLiteral("VELMORA_LOCALE_FILE"), localeFile);
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.debug=false"));
+    // The clock code's trace stays off whatever the caller's rules, so that
+    // the host's output holds only the lines the tests read.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tarvik.clock.debug=false"));
     env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
     env.remove(QStringLiteral("STATUSMENU_PLUGIN"));
     return env;

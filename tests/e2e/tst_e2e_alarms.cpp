@@ -187,7 +187,7 @@ void E2eAlarmsTest::initTestCase()
 {
     REQUIRE_FAKE_CLOCK();
     // The store traces every call; what matters here is what the host prints.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=false"));
     QVERIFY(m_dir.isValid());
     m_localeFile = m_dir.filePath(QStringLiteral("locale.conf"));
     QVERIFY(FakeClock::set(QDateTime(wednesday, QTime(8, 0))));

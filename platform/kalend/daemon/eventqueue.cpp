@@ -2,6 +2,7 @@
 
 #include "schedule.h"
 #include "eventstore.h"
+#include "kalenddlogging.h"
 
 #include <kalendtime.h>
 
@@ -488,7 +489,7 @@ void EventQueue::saveQuietly(const QueueChange &change)
         return;
     for (quint32 cookie : change.cookies())
         m_unsaved.insert(cookie);
-    qWarning("kalendd: cannot save the events that rang in %s: %s; trying again at the next change",
+    qCWarning(lcKalendd, "kalendd: cannot save the events that rang in %s: %s; trying again at the next change",
              qPrintable(m_store->path()), qPrintable(reason));
 }
 
@@ -568,7 +569,7 @@ bool EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
 {
     const bool tickerRungBefore = stored.tickerRung;
     const EventState stateBefore = stored.state;
-    qInfo("kalendd: event %u rang", cookie);
+    qCInfo(lcKalendd, "kalendd: event %u rang", cookie);
     if (stored.event.hasTicker() && stored.event.ticker() > 0 && stored.due == stored.event.ticker())
         stored.tickerRung = true;
     const qint64 next = (stored.event.flags() & Event::SingleShot)

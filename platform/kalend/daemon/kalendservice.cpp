@@ -2,6 +2,7 @@
 
 #include "eventqueue.h"
 #include "kalendadaptor.h"
+#include "kalenddlogging.h"
 
 #include <QDBusConnectionInterface>
 
@@ -22,7 +23,7 @@ void KalendService::reply(const QueueError &error)
     if (calledFromDBus())
         sendErrorReply(error.name, error.message);
     else
-        qWarning("kalendd: %s: %s", qPrintable(error.name), qPrintable(error.message));
+        qCWarning(Dravo::Kalend::lcKalendd, "kalendd: %s: %s", qPrintable(error.name), qPrintable(error.message));
 }
 
 bool KalendService::caller(uint *user)

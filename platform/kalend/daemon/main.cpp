@@ -62,6 +62,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kalendd"));
+    // Each line as the code wrote it, without the category in front
+    // (QT_MESSAGE_PATTERN still wins).
+    qSetMessagePattern(QStringLiteral("%{message}"));
 
     // A write past the file-size limit must fail with EFBIG and be refused
     // like any other failed write, not end the daemon.
