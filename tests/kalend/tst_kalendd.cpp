@@ -44,39 +44,6 @@ namespace {
 const QDateTime startTime(QDate(2026, 3, 4), QTime(8, 0)); // a Wednesday, local time
 const QString invalidArgumentError = QStringLiteral("org.dravo.kalend.Error.InvalidArgument");
 
-quint64 ns(const char *iso)
-{
-    const QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    Q_ASSERT(t.isValid());
-    return quint64(t.toSecsSinceEpoch()) * 1000000000ULL;
-}
-
-quint64 ns(const QDateTime &t)
-{
-    return quint64(t.toSecsSinceEpoch()) * 1000000000ULL;
-}
-
-// An enabled clock alarm as the clock sends it.
-Event clockAlarm(const QString &title, int hour, int minute, const QList<int> &weekdays = {})
-{
-    Event e;
-    e.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("clock"));
-    e.setAttribute(QStringLiteral("TITLE"), title);
-    e.setAttribute(QStringLiteral("enabled"), QStringLiteral("1"));
-    e.setAttribute(QStringLiteral("sound"), QStringLiteral("/usr/share/sounds/alarm.wav"));
-    e.setAttribute(QStringLiteral("snooze"), QStringLiteral("10"));
-    e.setAttribute(QStringLiteral("alarmtime"), QTime(hour, minute).toString(QStringLiteral("hh:mm")));
-    addDailyPattern(e, hour, minute, weekdays);
-    if (weekdays.isEmpty())
-        e.setSingleShotFlag();
-    e.setAlarmFlag();
-    e.addButton()->setSnooze(600);
-    e.setTimeoutSnooze(600);
-    e.setMaximalTimeoutSnoozeCounter(3);
-    e.setAttribute(QStringLiteral("PLUGIN"), QStringLiteral("libclockalarm"));
-    return e;
-}
-
 Event withAttributes(const QMap<QString, QString> &attributes, long tickerValue = -1)
 {
     Event e;
@@ -172,8 +139,7 @@ private slots:
     void query();
     void replaceAndCancel();
     void triggerMap();
-    void ringing_data();
-    void ringing();
+    void ringsOverTheBus();
     void malformedChangesNothing_data();
     void malformedChangesNothing();
     void stateSurvivesRestart();
@@ -395,7 +361,7 @@ void TestKalenddService::triggerMap()
 
     // 07:30 has passed at 08:00: tomorrow.
     QCOMPARE(add(clockAlarm(QStringLiteral("Morning"), 7, 30)).value(), 1u);
-    Triggers expected{{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}};
+    Triggers expected{{QStringLiteral("1"), triggerNs("2026-03-05T07:30:00+02:00")}};
     QTRY_COMPARE(triggers(), expected);
     QVERIFY(m_trigger->value().toMap().value(QStringLiteral("1")).canConvert<qulonglong>());
 
@@ -408,8 +374,8 @@ void TestKalenddService::triggerMap()
     // A weekly alarm on Monday and Friday, and an absolute ticker.
     QCOMPARE(add(clockAlarm(QStringLiteral("Weekly"), 6, 45, {1, 5})).value(), 3u);
     QCOMPARE(add(withAttributes({{QStringLiteral("TITLE"), QStringLiteral("Ticker")}}, long(startTime.toSecsSinceEpoch() + 3600))).value(), 4u);
-    expected.insert(QStringLiteral("3"), ns("2026-03-06T06:45:00+02:00"));
-    expected.insert(QStringLiteral("4"), ns(startTime.addSecs(3600)));
+    expected.insert(QStringLiteral("3"), triggerNs("2026-03-06T06:45:00+02:00"));
+    expected.insert(QStringLiteral("4"), triggerNs(startTime.addSecs(3600)));
     QTRY_COMPARE(triggers(), expected);
 
     QDBusReply<bool> cancelled = m_daemon->asyncCall(QStringLiteral("cancel"), 1u);
@@ -420,69 +386,34 @@ void TestKalenddService::triggerMap()
     const uint five = replace(withAttributes({{QStringLiteral("TITLE"), QStringLiteral("Later")}}, long(startTime.toSecsSinceEpoch() + 7200)), 4).value();
     QCOMPARE(five, 5u);
     expected.remove(QStringLiteral("4"));
-    expected.insert(QStringLiteral("5"), ns(startTime.addSecs(7200)));
+    expected.insert(QStringLiteral("5"), triggerNs(startTime.addSecs(7200)));
     QTRY_COMPARE(triggers(), expected);
 
     // Switching the dormant one on is a replacement too.
     QCOMPARE(replace(clockAlarm(QStringLiteral("On again"), 9, 0), 2).value(), 6u);
-    expected.insert(QStringLiteral("6"), ns("2026-03-04T09:00:00+02:00"));
+    expected.insert(QStringLiteral("6"), triggerNs("2026-03-04T09:00:00+02:00"));
     QTRY_COMPARE(triggers(), expected);
 }
 
-void TestKalenddService::ringing_data()
+// The daemon's own timer and the published map when events ring; the
+// timing itself is the queue's test. Tickers already past ring at once, so
+// nothing waits for the wall clock.
+void TestKalenddService::ringsOverTheBus()
 {
-    QTest::addColumn<QDateTime>("start");
-    QTest::addColumn<EventPtr>("event");
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<quint64>("next"); // 0: no trigger left
-
-    const QDateTime before0801(QDate(2026, 3, 4), QTime(8, 0, 58));
-    const long ticker = long(startTime.toSecsSinceEpoch() + 2);
-    auto make = [](std::function<void(Event &)> build) {
-        EventPtr e(new Event);
-        build(*e);
-        return e;
-    };
-
-    QTest::addRow("ticker only") << startTime << make([&](Event &e) { e.setTicker(ticker); }) << "SERVED" << quint64(0);
-    QTest::addRow("single-shot: the pattern does not go on") << startTime << make([&](Event &e) {
-        e.setTicker(ticker);
-        addDailyPattern(e, 9, 0);
-        e.setSingleShotFlag();
-    }) << "SERVED" << quint64(0);
-    QTest::addRow("ticker, then the pattern") << startTime << make([&](Event &e) {
-        e.setTicker(ticker);
-        addDailyPattern(e, 9, 0);
-    }) << "WAITING" << ns("2026-03-04T09:00:00+02:00");
-    QTest::addRow("clock one-shot") << before0801
-                                    << EventPtr(new Event(clockAlarm(QStringLiteral("One-shot"), 8, 1))) << QStringLiteral("SERVED") << quint64(0);
-    QTest::addRow("clock recurring") << before0801
-                                     << EventPtr(new Event(clockAlarm(QStringLiteral("Weekdays"), 8, 1, {1, 2, 3, 4, 5})))
-                                     << "WAITING" << ns("2026-03-05T08:01:00+02:00");
-}
-
-// Each event is due about two seconds after it is added; the wall clock
-// is moved past that so that the daemon's timer finds it due.
-void TestKalenddService::ringing()
-{
-    QFETCH(QDateTime, start);
-    QFETCH(EventPtr, event);
-    QFETCH(QString, state);
-    QFETCH(quint64, next);
-
-    QVERIFY(FakeClock::set(start));
     QVERIFY(startDaemon());
-    QDBusReply<uint> cookie = add(*event);
-    QVERIFY2(cookie.isValid(), qPrintable(cookie.error().message()));
-    const QString key = QString::number(cookie.value());
-    const quint64 due = ns(start.addSecs(2));
-    QTRY_COMPARE(triggers(), (Triggers{{key, due}}));
+    const long past = long(startTime.toSecsSinceEpoch() - 60);
+    QDBusReply<uint> served = add(withAttributes({{QStringLiteral("TITLE"), QStringLiteral("Once")}}, past));
+    QVERIFY2(served.isValid(), qPrintable(served.error().message()));
+    Event repeating = withAttributes({{QStringLiteral("TITLE"), QStringLiteral("Then daily")}}, past);
+    addDailyPattern(repeating, 9, 0);
+    QDBusReply<uint> waiting = add(repeating);
+    QVERIFY2(waiting.isValid(), qPrintable(waiting.error().message()));
 
-    QVERIFY(FakeClock::set(start.addSecs(3)));
-    const Triggers after = next ? Triggers{{key, next}} : Triggers{};
-    QTRY_COMPARE_WITH_TIMEOUT(triggers(), after, 10000);
-    QCOMPARE(attributes(cookie.value()).value(QStringLiteral("STATE")).toString(), state);
-    QCOMPARE(cookies(), Cookies{cookie.value()});
+    QTRY_COMPARE(triggers(),
+                 (Triggers{{QString::number(waiting.value()), triggerNs("2026-03-04T09:00:00+02:00")}}));
+    QCOMPARE(attributes(served.value()).value(QStringLiteral("STATE")).toString(), QStringLiteral("SERVED"));
+    QCOMPARE(attributes(waiting.value()).value(QStringLiteral("STATE")).toString(), QStringLiteral("WAITING"));
+    QCOMPARE(cookies(), (Cookies{served.value(), waiting.value()}));
 }
 
 void TestKalenddService::malformedChangesNothing_data()
@@ -528,7 +459,7 @@ void TestKalenddService::malformedChangesNothing()
 
     QVERIFY(startDaemon());
     QCOMPARE(add(clockAlarm(QStringLiteral("Kept"), 7, 30)).value(), 1u);
-    const Triggers published{{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}};
+    const Triggers published{{QStringLiteral("1"), triggerNs("2026-03-05T07:30:00+02:00")}};
     QTRY_COMPARE(triggers(), published);
     const QVariantMap kept = attributes(1);
 
@@ -574,7 +505,7 @@ void TestKalenddService::stateSurvivesRestart()
     QCOMPARE(cookies(), (Cookies{1, 2}));
     QCOMPARE(attributes(1), morning);
     QCOMPARE(attributes(2), off);
-    QTRY_COMPARE(triggers(), (Triggers{{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}}));
+    QTRY_COMPARE(triggers(), (Triggers{{QStringLiteral("1"), triggerNs("2026-03-05T07:30:00+02:00")}}));
     // Cookie 3 was given out before the restart: it stays used.
     QCOMPARE(add(clockAlarm(QStringLiteral("After"), 10, 0)).value(), 4u);
 }
@@ -800,7 +731,7 @@ void TestKalenddService::busNameTaken()
     QVERIFY2(run.err.contains(QStringLiteral("kalendd: the bus name org.dravo.kalend is already taken")), qPrintable(run.err));
     QCOMPARE(cookies(), Cookies{1});
     // The first one still publishes, and goes on doing so.
-    QTRY_COMPARE(triggers(), (Triggers{{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}}));
+    QTRY_COMPARE(triggers(), (Triggers{{QStringLiteral("1"), triggerNs("2026-03-05T07:30:00+02:00")}}));
     QCOMPARE(add(clockAlarm(QStringLiteral("Added after"), 9, 0)).value(), 2u);
     QTRY_COMPARE(triggers().size(), 2);
 }

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <climits>
+#include <functional>
 #include <ctime>
 
 using Dravo::Kalend::Event;
@@ -27,6 +28,10 @@ using Dravo::Kalend::QueueLimits;
 using Dravo::Kalend::Recurrence;
 using Dravo::Kalend::Schedule;
 using Dravo::Kalend::StringPool;
+
+using Triggers = QMap<QString, quint64>;
+using EventPtr = QSharedPointer<Event>;
+Q_DECLARE_METATYPE(EventPtr)
 
 namespace {
 
@@ -41,16 +46,6 @@ void setZone(const char *zone)
 qint64 now()
 {
     return QDateTime::currentSecsSinceEpoch();
-}
-
-quint64 ns(const char *iso)
-{
-    return quint64(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toSecsSinceEpoch()) * 1000000000ULL;
-}
-
-quint64 ns(qint64 secs)
-{
-    return quint64(secs) * 1000000000ULL;
 }
 
 QVariant daily(int hour, int minute, bool singleShot = false)
@@ -70,9 +65,9 @@ QVariant ticker(qint64 at)
     return e.dbus_output("test");
 }
 
-QMap<QString, quint64> triggers(const EventQueue &queue)
+Triggers triggers(const EventQueue &queue)
 {
-    QMap<QString, quint64> out;
+    Triggers out;
     const QVariantMap map = queue.triggerMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         out.insert(it.key(), it.value().toULongLong());
@@ -190,6 +185,26 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// Every line logged while it lives, "category: message", in place of the
+// test's own handler.
+class LogCapture
+{
+public:
+    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        s_lines.append(QLatin1String(context.category) + QStringLiteral(": ") + message);
+    }
+    static QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+QStringList LogCapture::s_lines;
+
 } // namespace
 
 class TestEventQueue : public QObject
@@ -202,6 +217,10 @@ private slots:
     void triggersFollowClockAndZone();
     void oneTimerForTheEarliest();
     void ringsWhenTheWallClockSaysSo();
+    void ringing_data();
+    void ringing();
+    void ringingLineHasItsCategory_data();
+    void ringingLineHasItsCategory();
     void burstPublishedOnce_data();
     void burstPublishedOnce();
     void publicationsPaced();
@@ -232,6 +251,7 @@ void TestEventQueue::init()
 void TestEventQueue::cleanup()
 {
     setZone("Europe/Helsinki");
+    QLoggingCategory::setFilterRules(QString());
 }
 
 void TestEventQueue::triggersFollowClockAndZone()
@@ -250,7 +270,7 @@ void TestEventQueue::triggersFollowClockAndZone()
     QCOMPARE(add(queue, ticker(0)), 3u);
     QVERIFY(published.wait());
     QCOMPARE(published.count(), 1);
-    const QMap<QString, quint64> expected = {{QStringLiteral("1"), ns("2026-03-05T07:30:00+02:00")}, {QStringLiteral("2"), ns(far)}};
+    const QMap<QString, quint64> expected = {{QStringLiteral("1"), triggerNs("2026-03-05T07:30:00+02:00")}, {QStringLiteral("2"), triggerNs(far)}};
     QCOMPARE(triggers(queue), expected);
     QCOMPARE(published.last().at(0).toMap(), queue.triggerMap());
 
@@ -258,7 +278,7 @@ void TestEventQueue::triggersFollowClockAndZone()
     // absolute ticker stays where it was.
     QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 6), QTime(9, 0))));
     queue.onTimeOrSettingsChanged();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns("2026-03-07T07:30:00+02:00")}, {QStringLiteral("2"), ns(far)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs("2026-03-07T07:30:00+02:00")}, {QStringLiteral("2"), triggerNs(far)}}));
     QVERIFY(published.wait());
     QCOMPARE(published.count(), 2);
 
@@ -266,13 +286,13 @@ void TestEventQueue::triggersFollowClockAndZone()
     // already 16:00 there).
     setZone("Asia/Tokyo");
     queue.onTimeOrSettingsChanged();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns("2026-03-07T07:30:00+09:00")}, {QStringLiteral("2"), ns(far)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs("2026-03-07T07:30:00+09:00")}, {QStringLiteral("2"), triggerNs(far)}}));
 
     // Back home and back in time: today's 07:30 is ahead again.
     setZone("Europe/Helsinki");
     QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 4), QTime(6, 0))));
     queue.onTimeOrSettingsChanged();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns("2026-03-04T07:30:00+02:00")}, {QStringLiteral("2"), ns(far)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs("2026-03-04T07:30:00+02:00")}, {QStringLiteral("2"), triggerNs(far)}}));
 }
 
 void TestEventQueue::oneTimerForTheEarliest()
@@ -321,14 +341,14 @@ void TestEventQueue::ringsWhenTheWallClockSaysSo()
     // The timer runs on its own clock; while the wall clock has not reached
     // the trigger, an expiry only re-arms.
     time.expire();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns(due)}, {QStringLiteral("2"), ns(due)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs(due)}, {QStringLiteral("2"), triggerNs(due)}}));
     QCOMPARE(queue.armedInterval(), 1000);
 
     QTest::ignoreMessage(QtInfoMsg, "kalendd: event 1 rang");
     QTest::ignoreMessage(QtInfoMsg, "kalendd: event 2 rang");
     time.setNowSecs(due + 1);
     QCOMPARE(triggers(queue).size(), 1);
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("2"), ns("2026-03-04T09:00:00+02:00")}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("2"), triggerNs("2026-03-04T09:00:00+02:00")}}));
 
     QVariantMap attributes;
     QueueError error;
@@ -339,6 +359,100 @@ void TestEventQueue::ringsWhenTheWallClockSaysSo()
     QVERIFY(queue.events().value(recurring).tickerRung);
     QCOMPARE(queue.armedInterval(),
              int((QDateTime(QDate(2026, 3, 4), QTime(9, 0)).toSecsSinceEpoch() - time.nowSecs()) * 1000));
+}
+
+void TestEventQueue::ringing_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<EventPtr>("event");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<quint64>("next"); // 0: no trigger left
+
+    const QDateTime before0801(QDate(2026, 3, 4), QTime(8, 0, 58));
+    const long ticker = long(startTime.toSecsSinceEpoch() + 2);
+    auto make = [](std::function<void(Event &)> build) {
+        EventPtr e(new Event);
+        build(*e);
+        return e;
+    };
+
+    QTest::addRow("ticker only") << startTime << make([&](Event &e) { e.setTicker(ticker); }) << "SERVED" << quint64(0);
+    QTest::addRow("single-shot: the pattern does not go on") << startTime << make([&](Event &e) {
+        e.setTicker(ticker);
+        addDailyPattern(e, 9, 0);
+        e.setSingleShotFlag();
+    }) << "SERVED" << quint64(0);
+    QTest::addRow("ticker, then the pattern") << startTime << make([&](Event &e) {
+        e.setTicker(ticker);
+        addDailyPattern(e, 9, 0);
+    }) << "WAITING" << triggerNs("2026-03-04T09:00:00+02:00");
+    QTest::addRow("clock one-shot") << before0801
+                                    << EventPtr(new Event(clockAlarm(QStringLiteral("One-shot"), 8, 1))) << QStringLiteral("SERVED") << quint64(0);
+    QTest::addRow("clock recurring") << before0801
+                                     << EventPtr(new Event(clockAlarm(QStringLiteral("Weekdays"), 8, 1, {1, 2, 3, 4, 5})))
+                                     << "WAITING" << triggerNs("2026-03-05T08:01:00+02:00");
+}
+
+// Each event is due two seconds after it is added; the queue's wall clock
+// is moved past that and its timer finds it due.
+void TestEventQueue::ringing()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(EventPtr, event);
+    QFETCH(QString, state);
+    QFETCH(quint64, next);
+
+    QVERIFY(FakeClock::set(start));
+    ManualTime time(start.toSecsSinceEpoch());
+    EventQueue queue(time.clock(), time.timer());
+    queue.start();
+    const quint32 cookie = add(queue, event->dbus_output("test"));
+    QVERIFY(cookie != 0);
+    const QString key = QString::number(cookie);
+    const quint64 due = triggerNs(start.addSecs(2));
+    QCOMPARE(triggers(queue), (Triggers{{key, due}}));
+
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("kalendd: event %1 rang").arg(cookie)));
+    time.setNowSecs(start.addSecs(3).toSecsSinceEpoch());
+    const Triggers after = next ? Triggers{{key, next}} : Triggers{};
+    QCOMPARE(triggers(queue), after);
+    QVariantMap attributes;
+    QueueError error;
+    QVERIFY(queue.attributes(cookie, &attributes, &error));
+    QCOMPARE(attributes.value(QStringLiteral("STATE")).toString(), state);
+    QList<quint32> cookies;
+    QVERIFY(queue.query(QVariantMap(), &cookies, &error));
+    QCOMPARE(cookies, QList<quint32>{cookie});
+}
+
+void TestEventQueue::ringingLineHasItsCategory_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList rang{QStringLiteral("dravo.kalendd: kalendd: event 1 rang")};
+    QTest::addRow("no rules") << QString() << rang;
+    QTest::addRow("debug lines off elsewhere") << QStringLiteral("*.debug=false\ndefault.info=false") << rang;
+    QTest::addRow("the daemon's info off") << QStringLiteral("dravo.kalendd.info=false") << QStringList();
+}
+
+// Filter rules reach the daemon's lines through their own category.
+void TestEventQueue::ringingLineHasItsCategory()
+{
+    QFETCH(QString, rules);
+    QFETCH(QStringList, lines);
+
+    ManualTime time(now());
+    EventQueue queue(time.clock(), time.timer());
+    queue.start();
+    add(queue, ticker(now() + 1));
+    QLoggingCategory::setFilterRules(rules);
+    {
+        LogCapture capture;
+        time.setNowSecs(now() + 2);
+        QCOMPARE(capture.lines(), lines);
+    }
+    QVERIFY(triggers(queue).isEmpty());
 }
 
 void TestEventQueue::burstPublishedOnce_data()
@@ -374,7 +488,7 @@ void TestEventQueue::burstPublishedOnce()
     QCOMPARE(published.count(), 1);
     QCOMPARE(published.first().at(0).toMap(), queue.triggerMap());
     QCOMPARE(queue.triggerMap().size(), (changes + 1) / 2);
-    QCOMPARE(queue.triggerMap().value(QString::number(cookie)).toULongLong(), ns(now() + 60 + changes - 1));
+    QCOMPARE(queue.triggerMap().value(QString::number(cookie)).toULongLong(), triggerNs(now() + 60 + changes - 1));
 
     QVERIFY(queue.cancel(cookie, &error));
     QVERIFY(published.wait());
@@ -699,7 +813,7 @@ void TestEventQueue::computedTriggerLimit()
     QCOMPARE(add(queue, daily(before.hour(), before.minute())), 1u);
     QCOMPARE(add(queue, daily(after.hour(), after.minute())), 2u);
     const qint64 expected = (Schedule::lastInstant - 1800) / 60 * 60;
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), ns(expected)}}));
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs(expected)}}));
     QCOMPARE(queue.events().value(2).due, Schedule::never);
 }
 
