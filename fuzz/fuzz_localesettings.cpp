@@ -2,19 +2,18 @@
 // the item reads on every change: any bytes must give a usable locale
 // name (or none, and the fallback), and the locale made from it must
 // format a date and a time.
+#include "fuzzfiles.h"
 #include "vlocale.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-QTemporaryDir *workDir = nullptr;
 QString settingsPath;
 
 [[noreturn]] void failWith(const char *what, const QString &detail)
@@ -27,10 +26,7 @@ QString settingsPath;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    workDir = new QTemporaryDir;
-    if (!workDir->isValid())
-        std::abort();
-    settingsPath = workDir->filePath(QStringLiteral("locale.conf"));
+    settingsPath = fuzzFilePath(QStringLiteral("locale.conf"));
     qputenv("VELMORA_LOCALE_FILE", QFile::encodeName(settingsPath));
     // The fallback when the file names nothing.
     qputenv("LANG", "en_US.UTF-8");
@@ -39,12 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    {
-        QFile file(settingsPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    fuzzWriteFile(settingsPath, QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
 
     const QString name = VLocale::systemLocaleName();
     if (name.isEmpty())

@@ -1,11 +1,10 @@
 // kalendd's state file: any bytes on disk must load or be refused with a
 // reason. What loads must survive a save and a second load unchanged, or a
 // restart of the daemon would alter the alarms it keeps.
+#include "fuzzfiles.h"
 #include "statefile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +12,6 @@
 using namespace Dravo::Kalend;
 
 namespace {
-
-QTemporaryDir *workDir = nullptr;
 
 [[noreturn]] void failWith(const char *what, const QString &detail)
 {
@@ -33,24 +30,11 @@ extern "C" const char *__lsan_default_suppressions()
     return "leak:libQt5Core.so\n";
 }
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    // The state file is read from disk, so each input goes through a real file.
-    workDir = new QTemporaryDir;
-    if (!workDir->isValid())
-        std::abort();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = workDir->filePath(QStringLiteral("in.state"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    // The state file is read from disk, so each input goes through a real file.
+    const QString path = fuzzFilePath(QStringLiteral("in.state"));
+    fuzzWriteFile(path, QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
 
     EventMap events;
     quint32 next = 0;
@@ -61,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
 
-    const QString again = workDir->filePath(QStringLiteral("again.state"));
+    const QString again = fuzzFilePath(QStringLiteral("again.state"));
     if (!StateFile(again).save(events, next, &error))
         failWith("cannot save what was loaded", error);
     EventMap reloaded;

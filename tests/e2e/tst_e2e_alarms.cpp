@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "childprocess.h"
 #include "fakeclock.h"
+#include "menuhost.h"
 #include "testbus.h"
 #include "testlocale.h"
 #include "ztalarm.h"
@@ -26,45 +26,13 @@ const char clockService[] = "com.tarvik.clock";
 const char launchLine[] = "clock-alarm: launch requested";
 const char noBusWarning[] = "Could not launch com.tarvik.clock - DBus not connected?";
 
-QString itemLine(const QString &subtitle, const QString &icon)
-{
-    return QStringLiteral("item title=\"Alarms\" subtitle=\"%1\" icon=\"%2\"").arg(subtitle, icon);
-}
-
-const QString noAlarmsLine = itemLine(QStringLiteral("No alarms set"), QStringLiteral("icon-m-status-menu-alarm-mute"));
-
-QString nextAlarmLine(const QString &when)
-{
-    return itemLine(QStringLiteral("Next alarm ") + when, QStringLiteral("icon-m-status-menu-alarm"));
-}
-
-// ICU 72 puts a narrow no-break space between the time and AM/PM.
-QString clockTime(const char *hoursMinutes, const char *amPm)
-{
-    return QLatin1String(hoursMinutes) + QChar(0x202F) + QLatin1String(amPm);
-}
-
-// The title, subtitle and icon of one printed item line.
-QStringList itemFields(const QString &line)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^item title=\"([^\"]*)\" subtitle=\"([^\"]*)\" icon=\"([^\"]*)\"$"));
-    const QRegularExpressionMatch match = pattern.match(line);
-    return match.hasMatch() ? match.capturedTexts().mid(1) : QStringList();
-}
-
 // statusmenu-host with the real plug-in, printing its item.
-class Host : public ChildProcess
+class Host : public MenuHost
 {
 public:
-    explicit Host(const QProcessEnvironment &env) : ChildProcess(env) {}
+    explicit Host(const QProcessEnvironment &env) : MenuHost(env) {}
 
-    bool start()
-    {
-        return ChildProcess::start(testBinary(QStringLiteral("statusmenu-host")),
-                            {QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
-                             QStringLiteral("--commands")});
-    }
+    bool start() { return startWithAlarmItem(); }
 
     // Reads up to the line `expected`. On failure `problem` tells what came
     // instead.
@@ -228,9 +196,9 @@ void E2eAlarmsTest::startsWithoutAlarm()
 
     Host host(hostEnvironment());
     QVERIFY(host.start());
-    QCOMPARE(host.nextLine(), noAlarmsLine);
+    QCOMPARE(host.nextLine(), noAlarmsLine());
     host.send("print");
-    QCOMPARE(host.nextLine(), noAlarmsLine);
+    QCOMPARE(host.nextLine(), noAlarmsLine());
     host.send("quit");
     QCOMPARE(host.finish(), 0);
     QCOMPARE(host.restOfOutput(), QString());
@@ -284,7 +252,7 @@ void E2eAlarmsTest::followsOneAlarm()
     QVERIFY(FakeClock::set(QDateTime(today, now)));
     Host host(hostEnvironment());
     QVERIFY(host.start());
-    WAIT_FOR_LINE(host, noAlarmsLine);
+    WAIT_FOR_LINE(host, noAlarmsLine());
 
     const QString time = alarmTime.toString(QStringLiteral("HH:mm"));
     long cookie = throughStore
@@ -296,7 +264,7 @@ void E2eAlarmsTest::followsOneAlarm()
 
     cookie = clockAlarmCookie({QStringLiteral("off"), QString::number(cookie)});
     QVERIFY(cookie >= 0);
-    WAIT_FOR_LINE(host, noAlarmsLine);
+    WAIT_FOR_LINE(host, noAlarmsLine());
 
     // Back on, the item goes through the same forms again.
     cookie = clockAlarmCookie({QStringLiteral("on"), QString::number(cookie)});
@@ -307,7 +275,7 @@ void E2eAlarmsTest::followsOneAlarm()
     const Run removed = runClockAlarm({QStringLiteral("remove"), QString::number(cookie)});
     QCOMPARE(removed.err, QString());
     QCOMPARE(removed.code, 0);
-    WAIT_FOR_LINE(host, noAlarmsLine);
+    WAIT_FOR_LINE(host, noAlarmsLine());
 
     host.send("quit");
     QCOMPARE(host.finish(), 0);
@@ -318,7 +286,7 @@ void E2eAlarmsTest::showsTheEarliestAlarm()
 {
     Host host(hostEnvironment());
     QVERIFY(host.start());
-    WAIT_FOR_LINE(host, noAlarmsLine);
+    WAIT_FOR_LINE(host, noAlarmsLine());
 
     const QString saturdayLine = nextAlarmLine(QStringLiteral("Mar 7, 2026"));
     const QString eveningLine = nextAlarmLine(clockTime("5:00", "PM"));
@@ -337,7 +305,7 @@ void E2eAlarmsTest::showsTheEarliestAlarm()
 
     Clock::ZtAlarm store;
     QVERIFY(store.remove(weekly));
-    WAIT_FOR_LINE(host, noAlarmsLine);
+    WAIT_FOR_LINE(host, noAlarmsLine());
 
     host.send("quit");
     QCOMPARE(host.finish(), 0);
@@ -351,7 +319,7 @@ void E2eAlarmsTest::dateFormFollowsTheLocale()
     QVERIFY(FakeClock::set(QDateTime(wednesday, QTime(8, 0, 45))));
     Host host(hostEnvironment());
     QVERIFY(host.start());
-    WAIT_FOR_LINE(host, noAlarmsLine);
+    WAIT_FOR_LINE(host, noAlarmsLine());
 
     // Tomorrow 08:00 is 86355 s ahead: fifteen seconds of date form.
     QVERIFY(clockAlarmCookie({QStringLiteral("add"), QStringLiteral("08:00"), QStringLiteral("--title"), QStringLiteral("Test")}) >= 0);
@@ -382,7 +350,7 @@ void E2eAlarmsTest::tapLaunchesTheClock()
 
     Host host(hostEnvironment());
     QVERIFY(host.start());
-    WAIT_FOR_LINE(host, noAlarmsLine);
+    WAIT_FOR_LINE(host, noAlarmsLine());
     // Each tap sends its own launch request and closes the menu; the menu
     // can be opened and tapped again.
     const int taps = 2;
@@ -412,7 +380,7 @@ void E2eAlarmsTest::tapWithoutBus()
     Host host(env);
     QVERIFY(host.start());
     // No daemon to ask: the item has no alarm to show.
-    WAIT_FOR_LINE(host, noAlarmsLine);
+    WAIT_FOR_LINE(host, noAlarmsLine());
     host.send("tap");
     WAIT_FOR_LINE(host, QStringLiteral("menu closed"));
     host.send("quit");

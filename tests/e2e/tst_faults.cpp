@@ -19,6 +19,7 @@
 #include "fakeclock.h"
 #include "fakekalend.h"
 #include "kalendevent.h"
+#include "menuhost.h"
 #include "testbus.h"
 #include "testlocale.h"
 
@@ -26,27 +27,9 @@ namespace {
 
 const QDate wednesday(2026, 3, 4);
 
-QString itemLine(const QString &subtitle, const QString &icon)
-{
-    return QStringLiteral("item title=\"Alarms\" subtitle=\"%1\" icon=\"%2\"").arg(subtitle, icon);
-}
-
-const QString noAlarmsLine = itemLine(QStringLiteral("No alarms set"), QStringLiteral("icon-m-status-menu-alarm-mute"));
-
 QString alarmLine(const char *hoursMinutes)
 {
-    // ICU 72 puts a narrow no-break space before AM/PM.
-    return itemLine(QStringLiteral("Next alarm ") + QLatin1String(hoursMinutes) + QChar(0x202F)
-                        + QStringLiteral("AM"),
-                    QStringLiteral("icon-m-status-menu-alarm"));
-}
-
-QStringList fieldsOf(const QString &line)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^item title=\"([^\"]*)\" subtitle=\"([^\"]*)\" icon=\"([^\"]*)\"$"));
-    const QRegularExpressionMatch match = pattern.match(line);
-    return match.hasMatch() ? match.capturedTexts().mid(1) : QStringList();
+    return nextAlarmLine(clockTime(hoursMinutes, "AM"));
 }
 
 // statusmenu-host with the real plug-in, its item read line by line.
@@ -76,7 +59,7 @@ public:
     bool waitFor(const QString &wanted, const QStringList &allowed, QString &problem)
     {
         QStringList seen;
-        const QStringList wantedFields = fieldsOf(wanted);
+        const QStringList wantedFields = itemFields(wanted);
         for (;;) {
             QDeadlineTimer guard(30000);
             while (!m_process.canReadLine()) {
@@ -91,12 +74,12 @@ public:
             if (line == wanted)
                 return true;
             seen << line;
-            const QStringList fields = fieldsOf(line);
+            const QStringList fields = itemFields(line);
             bool ok = !fields.isEmpty();
             for (int i = 0; ok && i < fields.size(); ++i) {
                 bool known = fields.at(i) == wantedFields.value(i);
                 for (const QString &other : allowed)
-                    known = known || fields.at(i) == fieldsOf(other).value(i);
+                    known = known || fields.at(i) == itemFields(other).value(i);
                 ok = known;
             }
             if (!ok) {
@@ -217,13 +200,13 @@ void FaultsTest::daemonComesAndGoes()
                    TestBus::childEnvironment(true));
     QVERIFY2(added.code == 0, qPrintable(added.err));
     const QString alarm = alarmLine("9:15");
-    const QStringList either{alarm, noAlarmsLine};
+    const QStringList either{alarm, noAlarmsLine()};
 
     if (fault == DaemonFault::AbsentAtStart)
         daemon.stop();
     Host host(hostEnvironment());
     QVERIFY(host.start());
-    WAIT_FOR(host, fault == DaemonFault::AbsentAtStart ? noAlarmsLine : alarm, QStringList{});
+    WAIT_FOR(host, fault == DaemonFault::AbsentAtStart ? noAlarmsLine() : alarm, QStringList{});
 
     switch (fault) {
     case DaemonFault::AbsentAtStart:
@@ -239,7 +222,7 @@ void FaultsTest::daemonComesAndGoes()
     if (fault != DaemonFault::AbsentAtStart) {
         // The property's provider went with the daemon: the item must not
         // keep a time that nobody vouches for any more.
-        WAIT_FOR(host, noAlarmsLine, either);
+        WAIT_FOR(host, noAlarmsLine(), either);
     }
 
     QVERIFY(daemon.start(true));

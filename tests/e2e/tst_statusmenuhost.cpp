@@ -3,14 +3,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <childprocess.h>
+#include <menuhost.h>
 #include <testbus.h>
 #include <testlocale.h>
 
 namespace {
 
-const QString noAlarmsLine = QStringLiteral(
-    "item title=\"Alarms\" subtitle=\"No alarms set\" icon=\"icon-m-status-menu-alarm-mute\"");
 const QString noAlarmsFinnishLine = QStringLiteral(
     "item title=\"Alarms\" subtitle=\"Ei herätyksiä\" icon=\"icon-m-status-menu-alarm-mute\"");
 
@@ -20,17 +18,7 @@ QString fakeItemLine(int taps)
         .arg(taps);
 }
 
-// One run of statusmenu-host, read line by line.
-class Host : public ChildProcess
-{
-public:
-    explicit Host(const QProcessEnvironment &env) : ChildProcess(env) {}
-
-    bool start(const QStringList &arguments)
-    {
-        return ChildProcess::start(testBinary(QStringLiteral("statusmenu-host")), arguments);
-    }
-};
+using Host = MenuHost;
 
 // The error lines of the host, without Qt's own warnings about the machine.
 QStringList hostErrors(const QString &stderrText)
@@ -98,11 +86,10 @@ QProcessEnvironment StatusMenuHostTest::environment() const
 void StatusMenuHostTest::showsTheAlarmItem()
 {
     Host host(environment());
-    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
-                        QStringLiteral("--commands")}));
-    QCOMPARE(host.nextLine(), noAlarmsLine);
+    QVERIFY(host.startWithAlarmItem());
+    QCOMPARE(host.nextLine(), noAlarmsLine());
     host.send("print");
-    QCOMPARE(host.nextLine(), noAlarmsLine);
+    QCOMPARE(host.nextLine(), noAlarmsLine());
     host.send("quit");
     QCOMPARE(host.finish(), 0);
     QCOMPARE(host.restOfOutput(), QString());
@@ -112,13 +99,12 @@ void StatusMenuHostTest::showsTheAlarmItem()
 void StatusMenuHostTest::followsTheLocale()
 {
     Host host(environment());
-    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
-                        QStringLiteral("--commands")}));
-    QCOMPARE(host.nextLine(), noAlarmsLine);
+    QVERIFY(host.startWithAlarmItem());
+    QCOMPARE(host.nextLine(), noAlarmsLine());
     QVERIFY(writeLocaleSettings(m_localeFile, "fi_FI"));
     QCOMPARE(host.nextLine(), noAlarmsFinnishLine);
     QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
-    QCOMPARE(host.nextLine(), noAlarmsLine);
+    QCOMPARE(host.nextLine(), noAlarmsLine());
     // End of input ends the host.
     host.closeInput();
     QCOMPARE(host.finish(), 0);
@@ -132,9 +118,9 @@ void StatusMenuHostTest::pluginSearch_data()
 
     const QString fake = QStringLiteral(FAKE_PLUGIN_ITEM);
     const QString real = QStringLiteral(TEST_PLUGIN_PATH);
-    QTest::addRow("build tree by default") << QString() << QString() << noAlarmsLine;
+    QTest::addRow("build tree by default") << QString() << QString() << noAlarmsLine();
     QTest::addRow("environment") << fake << QString() << fakeItemLine(0);
-    QTest::addRow("argument over environment") << fake << real << noAlarmsLine;
+    QTest::addRow("argument over environment") << fake << real << noAlarmsLine();
     QTest::addRow("argument") << QString() << fake << fakeItemLine(0);
 }
 
@@ -279,7 +265,7 @@ void StatusMenuHostTest::exitAfter()
     Host host(environment());
     QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--print"),
                         QStringLiteral("--exit-after"), QStringLiteral("50")}));
-    QCOMPARE(host.nextLine(), noAlarmsLine);
+    QCOMPARE(host.nextLine(), noAlarmsLine());
     QCOMPARE(host.finish(), 0);
 
     Host wrong(environment());
@@ -306,8 +292,8 @@ void StatusMenuHostTest::withoutDisplay_data()
     // Help works even where the chosen platform cannot start.
     QTest::addRow("help, platform without display") << QStringLiteral("xcb") << QStringList{QStringLiteral("--help")}
                                                      << usage << QStringList();
-    QTest::addRow("run falls back to offscreen") << QString() << run << noAlarmsLine << QStringList{note};
-    QTest::addRow("run on the chosen platform") << QStringLiteral("offscreen") << run << noAlarmsLine << QStringList();
+    QTest::addRow("run falls back to offscreen") << QString() << run << noAlarmsLine() << QStringList{note};
+    QTest::addRow("run on the chosen platform") << QStringLiteral("offscreen") << run << noAlarmsLine() << QStringList();
 }
 
 void StatusMenuHostTest::withoutDisplay()

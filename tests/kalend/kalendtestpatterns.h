@@ -6,7 +6,17 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QSharedPointer>
+#include <QString>
 #include <QTime>
+
+// The published trigger map, key by key, as numbers.
+using Triggers = QMap<QString, quint64>;
+// An event as a data-table column.
+using EventPtr = QSharedPointer<Dravo::Kalend::Event>;
+Q_DECLARE_METATYPE(EventPtr)
 
 // The pattern the clock gives an alarm: a time of day on the listed
 // weekdays (every day when none), every day of the month, every month,

@@ -34,10 +34,7 @@ using Dravo::Kalend::StoredEvent;
 using Dravo::Kalend::Interface;
 using Dravo::Kalend::Recurrence;
 
-using Triggers = QMap<QString, quint64>;
 using Cookies = QList<uint>;
-using EventPtr = QSharedPointer<Event>;
-Q_DECLARE_METATYPE(EventPtr)
 
 namespace {
 

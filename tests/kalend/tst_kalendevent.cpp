@@ -19,8 +19,6 @@ using Dravo::Kalend::Button;
 using Dravo::Kalend::Event;
 using Dravo::Kalend::Recurrence;
 
-using EventPtr = QSharedPointer<Event>;
-Q_DECLARE_METATYPE(EventPtr)
 
 namespace {
 

@@ -29,9 +29,6 @@ using Dravo::Kalend::Recurrence;
 using Dravo::Kalend::Schedule;
 using Dravo::Kalend::StringPool;
 
-using Triggers = QMap<QString, quint64>;
-using EventPtr = QSharedPointer<Event>;
-Q_DECLARE_METATYPE(EventPtr)
 
 namespace {
 

@@ -17,7 +17,6 @@ using Dravo::Kalend::Recurrence;
 using Dravo::Kalend::Schedule;
 
 Q_DECLARE_METATYPE(Recurrence)
-Q_DECLARE_METATYPE(QSharedPointer<Event>)
 
 namespace {
 
