@@ -3,8 +3,11 @@
 #include "eventqueue.h"
 #include "kalendadaptor.h"
 #include "kalenddlogging.h"
+#include "peeradaptor.h"
 
 #include <QDBusConnectionInterface>
+
+#include <unistd.h>
 
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::QueueError;
@@ -14,6 +17,7 @@ KalendService::KalendService(EventQueue *queue, QObject *parent)
     , m_queue(queue)
 {
     new KalendAdaptor(this);
+    new PeerAdaptor(this);
 }
 
 KalendService::~KalendService() = default;
@@ -33,6 +37,13 @@ bool KalendService::caller(uint *user)
         return true;
     }
     const QString name = message().service();
+    // Only a bus names the sender. A direct connection is accepted from the
+    // daemon's own user alone (the server's check when the client
+    // authenticates), so the caller is that user.
+    if (name.isEmpty()) {
+        *user = uint(getuid());
+        return true;
+    }
     const auto cached = m_uids.constFind(name);
     if (cached != m_uids.cend()) {
         *user = *cached;
