@@ -149,10 +149,6 @@ public:
     // a few milliseconds, more only when publishing itself takes
     // milliseconds (a large map).
     bool publicationPending() const { return m_publicationPending; }
-    // Milliseconds until the publication timer expires, -1 when it is not
-    // armed: 0 for a publication at the next turn, else the pause after the
-    // last publication.
-    int publishInterval() const { return m_publishTimer->isActive() ? m_publishTimer->interval() : -1; }
     // Milliseconds until the timer expires, -1 when it is not armed.
     int armedInterval() const;
     const EventMap &events() const { return m_events; }
