@@ -134,6 +134,10 @@ QProcessEnvironment TestBus::hostEnvironment(const QString &localeFile)
 QProcessEnvironment TestBus::childEnvironment(bool keepFakeClock)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // libfaketime hands its children a semaphore of this process's; a child
+    // killed while holding it would hang every later one. The fixed clock
+    // comes from the timestamp file, which each child reads for itself.
+    env.remove(QStringLiteral("FAKETIME_SHARED"));
     if (!keepFakeClock) {
         env.remove(QStringLiteral("LD_PRELOAD"));
         env.remove(QStringLiteral("FAKETIME"));
