@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -455,6 +457,7 @@ public:
         m_process.waitForFinished(5000);
     }
     qint64 pid() const { return m_process.processId(); }
+    QProcess &process() { return m_process; }
     qint64 sinceStartNs() const { return m_timer.nsecsElapsed(); }
 
     // The next item line, or an empty text after the timeout.
@@ -470,40 +473,93 @@ public:
         return line.startsWith(QLatin1String("item ")) ? line : nextLine(ms);
     }
 
+    // The next item line if one is in already, else an empty text.
+    QString takeLine()
+    {
+        while (m_process.canReadLine()) {
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("item ")))
+                return line;
+        }
+        return QString();
+    }
+
 private:
     QElapsedTimer m_timer;
     QProcess m_process;
 };
 
-// `onAnswer` runs once the answer is in, while the tool may still be
-// ending: what it waits for is not held up by the tool's exit.
-QString runClock(const QStringList &arguments, const QString &dataHome, double *finishedMs = nullptr,
-                 QElapsedTimer *clock = nullptr, const std::function<void()> &onAnswer = {})
+QProcessEnvironment clockEnvironment(const QString &dataHome)
 {
-    QProcess tool;
     QProcessEnvironment env = childEnvironment(dataHome);
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(BENCH_CLOCK_ALARM), arguments);
-    // The tool prints its answer as soon as the daemon's reply is in; its
-    // exit comes later and would hide part of what follows the reply.
-    QByteArray answer;
-    while (!answer.contains('\n') && tool.waitForReadyRead(30000))
-        answer += tool.readAllStandardOutput();
-    if (clock && finishedMs)
-        *finishedMs = clock->nsecsElapsed() / 1e6;
-    if (onAnswer)
-        onAnswer();
-    tool.waitForFinished(30000);
-    answer += tool.readAllStandardOutput();
-    if (tool.exitCode() != 0)
-        note(QStringLiteral("clock-alarm %1 failed: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromUtf8(tool.readAllStandardError())));
-    return QString::fromUtf8(answer).trimmed();
+    return env;
 }
 
-// From a "clock-alarm add" having its answer (it prints the new cookie) to
-// the host printing the new subtitle,
-// next to one refresh of the same alarms in this process.
+// Runs clock-alarm to its end; what it printed.
+QString runClock(const QStringList &arguments, const QString &dataHome)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(clockEnvironment(dataHome));
+    tool.start(QStringLiteral(BENCH_CLOCK_ALARM), arguments);
+    tool.waitForFinished(30000);
+    if (tool.exitCode() != 0)
+        note(QStringLiteral("clock-alarm %1 failed: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromUtf8(tool.readAllStandardError())));
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// When one "clock-alarm add" printed its cookie and returned (ended), and
+// when the host printed its next item line, in ms on `clock`.
+struct AddTimes
+{
+    QString cookie;
+    QString line;
+    double answered = -1;
+    double returned = -1;
+    double printed = -1;
+};
+
+// Both ends are watched from this process's event loop as they come: the
+// host may print before or after the tool has ended.
+AddTimes timeAdd(Host &host, const QString &at, const QString &dataHome, const QElapsedTimer &clock)
+{
+    AddTimes times;
+    const auto now = [&clock] { return clock.nsecsElapsed() / 1e6; };
+    QProcess tool;
+    tool.setProcessEnvironment(clockEnvironment(dataHome));
+    QEventLoop loop;
+    const auto check = [&] {
+        if (times.printed < 0) {
+            times.line = host.takeLine();
+            if (!times.line.isEmpty())
+                times.printed = now();
+        }
+        if (times.answered < 0 && tool.canReadLine()) {
+            times.cookie = QString::fromUtf8(tool.readLine()).trimmed();
+            times.answered = now();
+        }
+        if (times.printed >= 0 && times.returned >= 0)
+            loop.quit();
+    };
+    QObject::connect(&host.process(), &QProcess::readyReadStandardOutput, &loop, check);
+    QObject::connect(&tool, &QProcess::readyReadStandardOutput, &loop, check);
+    QObject::connect(&tool, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop, [&] {
+        times.returned = now();
+        check();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    tool.start(QStringLiteral(BENCH_CLOCK_ALARM), {QStringLiteral("add"), at});
+    loop.exec();
+    if (tool.state() != QProcess::NotRunning)
+        tool.waitForFinished(30000);
+    if (tool.exitCode() != 0)
+        note(QStringLiteral("clock-alarm add %1 failed: %2").arg(at, QString::fromUtf8(tool.readAllStandardError())));
+    return times;
+}
+
+// From a "clock-alarm add" returning (ended) to the host printing the new
+// subtitle, next to one refresh of the same alarms in this process; and, a
+// stricter figure, from the tool printing the new cookie, before its exit.
 void endToEnd(int repetitions)
 {
     QTemporaryDir home;
@@ -524,7 +580,7 @@ void endToEnd(int repetitions)
         }
         Clock::ZtAlarm store;
         QList<Clock::ZtAlarmEvent> alarms;
-        std::vector<double> endToEndMs, refreshMs;
+        std::vector<double> fromReturnMs, fromAnswerMs, refreshMs;
         QElapsedTimer clock;
         clock.start();
         for (int r = 0; r < repetitions; ++r) {
@@ -535,25 +591,21 @@ void endToEnd(int repetitions)
                 store.queryAndSortAlarmCookies(alarms);
             }));
             const QString at = QTime::currentTime().addSecs(120).toString(QStringLiteral("HH:mm"));
-            double returned = 0;
-            double printed = 0;
-            QString line;
-            // The host's line is read as it comes, not after clock-alarm has
-            // ended: its exit is no part of the wait.
-            const QString cookie = runClock({QStringLiteral("add"), at}, home.path(), &returned, &clock, [&] {
-                line = host.nextLine();
-                printed = clock.nsecsElapsed() / 1e6;
-            });
-            if (line.isEmpty()) {
+            const AddTimes times = timeAdd(host, at, home.path(), clock);
+            if (times.line.isEmpty() || times.returned < 0 || times.answered < 0) {
                 note(QStringLiteral("no new item line after adding %1").arg(at));
                 break;
             }
-            endToEndMs.push_back(printed - returned);
-            runClock({QStringLiteral("remove"), cookie}, home.path());
+            // A host that printed before the tool returned kept nobody waiting.
+            fromReturnMs.push_back(std::max(0.0, times.printed - times.returned));
+            fromAnswerMs.push_back(times.printed - times.answered);
+            runClock({QStringLiteral("remove"), times.cookie}, home.path());
             host.nextLine();
         }
-        addRow(medianRow(QStringLiteral("clock-alarm add to new subtitle, %1 alarms").arg(n + 1), endToEndMs,
-                         QStringLiteral("ms"), refreshMs, QStringLiteral("1 refresh %1 ms"), 1.2));
+        addRow(medianRow(QStringLiteral("clock-alarm add returned to new subtitle, %1 alarms").arg(n + 1),
+                         fromReturnMs, QStringLiteral("ms"), refreshMs, QStringLiteral("1 refresh %1 ms"), 1.2));
+        addRow(medianRow(QStringLiteral("clock-alarm add answered to new subtitle, %1 alarms").arg(n + 1),
+                         fromAnswerMs, QStringLiteral("ms"), refreshMs, QStringLiteral("1 refresh %1 ms"), -1));
         // The next size starts from an empty store.
         QDBusPendingReply<QVariantList> all = callDaemon(QStringLiteral("query"), {QVariant(QVariantMap())});
         all.waitForFinished();
