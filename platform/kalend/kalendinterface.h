@@ -7,7 +7,8 @@ namespace Dravo {
 namespace Kalend {
 
 // Client side of the time daemon: bound to the daemon's service, object and
-// interface on the session bus when constructed.
+// interface when constructed, on the session bus or, for interfaces made in a
+// run of reads, over the daemon's direct connection (see the source).
 class Interface : public QDBusAbstractInterface
 {
     Q_OBJECT
