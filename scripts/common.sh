@@ -52,6 +52,10 @@ ensure_packages() {
 # The build type is the user's choice for a build folder; a new folder gets
 # the project's default (RelWithDebInfo, set in CMakeLists.txt).
 configure_and_build() {
+    # ccache, where installed, makes rebuilds of other checkouts cheap.
+    if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&1; then
+        export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    fi
     cmake -S "$ROOT_DIR" -B "$BUILD_DIR"
     cmake --build "$BUILD_DIR" -j"$(nproc)"
 }
