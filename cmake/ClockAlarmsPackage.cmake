@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # What others need to link the clock library: its exported targets (with the
 # platform libraries its headers include) as the CMake package ClockAlarms,
 # and the pkg-config file statusindicatormenu-alarms.pc. Both find the rest

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Values of every type a D-Bus message can carry, in the form QtDBus hands
 // them to a client after the property watcher has unpacked the containers:
 // the basic types, byte arrays, lists, string lists, maps with text keys and

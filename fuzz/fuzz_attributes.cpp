@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The attribute map of one event, as "query_attributes" answers it, read
 // into the clock's alarm record: any keys, any value types. The record
 // must come out as the rules say whatever the map holds, and writing it

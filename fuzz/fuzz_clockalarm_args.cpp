@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // clock-alarm's command line: the bytes are split into arguments at NUL
 // bytes (a shell cannot pass a NUL, so it is the one separator that never
 // occurs inside an argument) and go behind the program name.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The two profile files that name the default alarm tone, which the
 // clock reads afresh each time: any bytes in either file give a tone, the
 // built-in one when neither names it. The input is the custom file, a NUL

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The event bus form as any D-Bus client can send it. The first byte picks how
 // the rest becomes a variant: as JSON (numbers then retyped to the integral
 // and other types a bus message can carry), or as a tree built byte by byte

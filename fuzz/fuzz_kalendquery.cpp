@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The criteria of the daemon's "query" method, an a{sv} that any client
 // sends: every value type, any keys, nested variants. Driven through the
 // queue's public query() against a few stored events, so that the target

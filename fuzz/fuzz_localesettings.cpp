@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The locale settings file, which the user or a settings tool writes and
 // the item reads on every change: any bytes must give a usable locale
 // name (or none, and the fallback), and the locale made from it must

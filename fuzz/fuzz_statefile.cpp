@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // kalendd's state file: any bytes on disk must load or be refused with a
 // reason. What loads must survive a save and a second load unchanged, or a
 // restart of the daemon would alter the alarms it keeps.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // "Alarm.Trigger" as any provider on the bus may publish it: a value of any
 // bus type, a map with entries of any type, nested variants, large maps.
 // Each entry is taken as a trigger or refused; what is taken is a positive

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Inputs for code that reads them from disk: each goes through a real file
 // in one temporary folder, which lives as long as the fuzzing process.
 #ifndef FUZZ_FUZZFILES_H

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Measures the system from outside on a private session bus of its own and
 # prints one table, every figure next to its reference taken in the same run
 # (interleaved repetitions, medians), with a TSV and a JSON copy beside it.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Shared by test.sh and demo.sh: the Debian packages the project needs and
 # the build. Sourced, not run.
 
@@ -12,7 +15,7 @@ REQUIRED_PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev libsqlite3-dev libkf5coreaddons-dev
     dbus-daemon fonts-dejavu-core faketime xvfb
     cmake g++ make
-    debhelper dpkg-dev fakeroot lintian pkgconf
+    debhelper dpkg-dev fakeroot lintian pkgconf reuse
 )
 
 say() { printf '%s\n' "$*"; }

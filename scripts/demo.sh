@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # The whole system on a private session bus of its own: the time daemon
 # kalendd with sample alarms, the clock application answering launch
 # requests, and the status indicator menu with the alarm item. In a window

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Builds the libFuzzer targets with clang in a build folder of their own
 # (build-fuzz, or FUZZ_BUILD_DIR) and runs each on its corpus under fuzz/corpus,
 # for 10 minutes each unless told otherwise:

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Builds the Debian packages from this tree with dpkg-buildpackage and
 # leaves the .deb files in one folder, $PACKAGE_DIR (default
 # build/packages), then checks them with lintian, which must find no error.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # Builds everything and runs every test through CTest. Extra arguments go to
 # ctest, for example: scripts/test.sh -R velmoratouch
 #

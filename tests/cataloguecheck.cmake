@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # The catalogues in translations/ must be what lupdate makes of the sources'
 # message IDs and //% source texts: each is updated in a copy and compared.
 # Run by CTest: cmake -DLUPDATE=... -DSOURCE_DIR=... -DWORK_DIR=... -P this file

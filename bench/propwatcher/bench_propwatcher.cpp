@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // How long a new "Alarm.Trigger" map takes from the provider's setValue to
 // the subscriber's valueChanged, and how long the first fetch takes, for
 // maps of the sizes a phone's clock sees.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // How long one refresh's worth of reading takes: one "query" and one
 // "query_attributes" per alarm, each waited for, then the sort.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The whole system measured from outside, each figure next to its reference
 // taken in the same run: repetitions interleave figure and reference, and
 // the table shows medians. scripts/bench.sh starts the private bus this

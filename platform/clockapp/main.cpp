@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // clock-alarm: the clock application's command-line face. It lists and edits
 // the clock's alarms through the shared clock code and, run as a service,
 // answers the launch request of the status menu.

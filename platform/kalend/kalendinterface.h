@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #ifndef DRAVO_KALEND_INTERFACE_H
 #define DRAVO_KALEND_INTERFACE_H
 

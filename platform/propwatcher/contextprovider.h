@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #ifndef CONTEXTPROVIDER_H
 #define CONTEXTPROVIDER_H
 

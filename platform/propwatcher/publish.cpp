@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // propwatcher-publish: publishes one property on the session bus until stdin
 // closes or the process is told to stop, so that the subscribers can be
 // tried from a shell or a test.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // statusmenu-host: the status indicator menu, enough of it to load a menu
 // plug-in, show its item and drive it from tests and the demo.
 

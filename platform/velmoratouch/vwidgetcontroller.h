@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 #ifndef VWIDGETCONTROLLER_H
 #define VWIDGETCONTROLLER_H
 

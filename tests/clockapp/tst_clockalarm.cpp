@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // clock-alarm as a person uses it: the real binary against kalendd on a
 // private bus, with the wall clock of both fixed at Wednesday 4 March 2026,
 // 08:00 in Helsinki.

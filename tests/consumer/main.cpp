@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Uses the clock's alarm record and its ordering from the installed library.
 #include <alarmproperties.h>
 #include <ztalarmevent.h>

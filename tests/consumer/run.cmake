@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+# SPDX-License-Identifier: LGPL-2.1-or-later
+
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DLIBDIR=... -DMODE=cmake|pkgconfig -P run.cmake
 # Installs the project's build into a prefix of its own, builds the consumer
 # against that install the way MODE says, and runs it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Menu plug-ins that the host must cope with, one per FAKE_MODE:
 // 1 a list item whose tap closes the menu, 2 a plug-in of another
 // interface, 3 a plug-in whose initialize() fails.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The whole system as it runs on the handset: statusmenu-host with the alarm
 // plug-in, kalendd and clock-alarm on a private bus. The test, the host and
 // the daemon read one fixed wall clock (Wednesday 4 March 2026 in Helsinki

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Faults of the world around the item, with the real programs on a private
 // bus and the wall clock fixed at Wednesday 4 March 2026, 08:00 in Helsinki:
 // the time daemon missing, killed or restarted under a running host;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // What the daemon's tests build their events and expected triggers from.
 #ifndef KALENDTESTPATTERNS_H
 #define KALENDTESTPATTERNS_H

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // kalendd on a private bus, its wall clock fixed with the test's: the five
 // calls, the published "Alarm.Trigger" map, ringing, refused requests, the
 // state file and the start-up failures.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The event's bus form: what the builders record, the way back (also from
 // the D-Bus-wrapped values a receiver gets), and refusal of malformed forms.
 

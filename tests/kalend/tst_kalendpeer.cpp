@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Interfaces made one after another, as the clock reads its alarms, reach
 // kalendd over a direct connection when the daemon offers one: the same
 // answers as over the bus, the caller still counted as its user, and back to

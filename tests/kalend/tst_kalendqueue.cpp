@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The daemon's event queue in process, with the wall clock fixed: triggers
 // after clock and zone changes, the one timer, ringing, refused changes and
 // the state file.

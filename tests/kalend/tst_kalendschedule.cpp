@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // Next trigger of a pattern or an event, in local time (Europe/Helsinki:
 // summer time starts 2026-03-29 03:00 -> 04:00 and ends 2026-10-25
 // 04:00 -> 03:00).

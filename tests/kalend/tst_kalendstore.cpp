@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // kalendd's store under faults: a full file system, a read-only one, a
 // file-size limit, and the daemon killed in the middle of changes from
 // several clients. Every change that was confirmed must be there after a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The Debian packages as a person installs them: unpacked into a folder of
 // their own (never onto this machine), on a private session bus that knows
 // only the packages' .service files, rewritten to point into that folder.

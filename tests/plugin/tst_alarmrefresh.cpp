@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The alarm item follows the clock's alarms: a crafted time daemon in the
 // test process answers the item's queries and publishes "Alarm.Trigger";
 // the wall clock is frozen, so that the boundaries of seconds hold.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // A tap on the alarm item: the clock application is asked to launch over
 // the session bus and the host's menu is closed. Built twice: with a
 // private bus on which `clock-alarm serve` answers, and (ALARMTAP_NO_BUS)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The store against the stand-in time daemon on a private bus, and against
 // a bus without any daemon. The test and the daemon share one fixed clock:
 // Wednesday 4 March 2026, 08:00 in Helsinki.

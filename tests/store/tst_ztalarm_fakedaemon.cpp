@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The store against a crafted daemon: answers that the real daemon does not
 // give (attribute maps without "STATE", odd texts, unknown cookies, cookies
 // with the top bit set) and a record of exactly what the store sends.

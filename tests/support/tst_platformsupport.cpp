@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // The pieces several programs share: the line reader on a pipe, the bus
 // name owned without a race, the follower of a replaced file.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
 // kalendd: the time daemon. Stores events, works out when each rings next,
 // rings them, and publishes the next triggers as "Alarm.Trigger".
 
