@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#include "application.h"
+
+#include "alarmwindow.h"
+#include "applicationadaptor.h"
+
+#include <busname.h>
+#include <vapplicationifproxy.h>
+
+#include <QDBusConnection>
+#include <QPointer>
+
+namespace ClockWindow {
+
+struct Application::Private
+{
+    QPointer<AlarmWindow> alarmWindow;
+    bool exported = false;
+};
+
+Application::Application(QObject *parent)
+    : QObject(parent)
+    , d(new Private)
+{
+    // The adaptor is a child: it goes with the application.
+    new ApplicationAdaptor(this);
+}
+
+Application::~Application()
+{
+    if (d->exported) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bus.unregisterService(QString::fromLatin1(serviceName()));
+        bus.unregisterObject(QString::fromLatin1(VApplicationIfProxy::objectPath()));
+    }
+    delete d->alarmWindow;
+}
+
+Application::StartResult Application::start(QString *error)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        if (error)
+            *error = QStringLiteral("no session bus (is DBUS_SESSION_BUS_ADDRESS set?)");
+        return StartResult::Failed;
+    }
+    const QString path = QString::fromLatin1(VApplicationIfProxy::objectPath());
+    // The object goes up before the name: a launch that the name's owner
+    // receives always finds it.
+    if (!bus.registerObject(path, this, QDBusConnection::ExportAdaptors)) {
+        if (error)
+            *error = QStringLiteral("cannot export %1 on the session bus").arg(path);
+        return StartResult::Failed;
+    }
+    d->exported = true;
+    const QString name = QString::fromLatin1(serviceName());
+    QString busError;
+    const PlatformSupport::BusNameResult owned = PlatformSupport::ownBusName(bus, name, &busError);
+    if (owned == PlatformSupport::BusNameResult::Owned)
+        return StartResult::Started;
+    bus.unregisterObject(path);
+    d->exported = false;
+    if (owned == PlatformSupport::BusNameResult::Taken) {
+        if (error)
+            *error = QStringLiteral("the name %1 is already taken on the session bus").arg(name);
+        return StartResult::AlreadyRunning;
+    }
+    if (error)
+        *error = QStringLiteral("cannot ask for %1: %2").arg(name, busError);
+    return StartResult::Failed;
+}
+
+AlarmWindow *Application::alarmWindow()
+{
+    if (!d->alarmWindow)
+        d->alarmWindow = new AlarmWindow;
+    return d->alarmWindow;
+}
+
+void Application::launch()
+{
+    launch(QStringList());
+}
+
+void Application::launch(const QStringList &)
+{
+    // One view only: every launch opens the alarm list.
+    AlarmWindow *window = alarmWindow();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    emit launched();
+}
+
+} // namespace ClockWindow

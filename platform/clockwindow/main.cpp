@@ -1,0 +1,137 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+// clock: the clock application with its window. The menu's tap starts it by
+// bus activation of "com.tarvik.clock" and it shows its alarm list; a later
+// tap raises the same window. It ends with its session bus.
+
+#include "alarmwindow.h"
+#include "application.h"
+#include "busend.h"
+
+#include <terminationsignals.h>
+#include <vapplicationifproxy.h>
+#include <vlocale.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusConnection>
+#include <QDBusPendingReply>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void say(const QString &message)
+{
+    std::fprintf(stderr, "clock: %s\n", qPrintable(message));
+    std::fflush(stderr);
+}
+
+// Help and version need no window system: answered without one, they work
+// in any terminal and at build time.
+bool asksForTextOnly(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v"
+            || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+// Without a display the clock still owns its name and answers launches, on
+// Qt's offscreen platform: a host without a screen keeps a working service,
+// and the window can still be rendered to a picture.
+void chooseOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    say(QStringLiteral("no display ($DISPLAY and $WAYLAND_DISPLAY unset): the window is offscreen"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::unique_ptr<QCoreApplication> application;
+    if (asksForTextOnly(argc, argv)) {
+        application.reset(new QCoreApplication(argc, argv));
+    } else {
+        chooseOffscreenWithoutDisplay();
+        auto *gui = new QApplication(argc, argv);
+        // Closing the window hides it; the clock stays to answer the next launch.
+        gui->setQuitOnLastWindowClosed(false);
+        application.reset(gui);
+    }
+    QCoreApplication &app = *application;
+    QCoreApplication::setApplicationName(QStringLiteral("clock"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CLOCK_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The clock: a window with the list of alarms, to add, change, switch and delete them.\n"
+        "Started by the session bus for \"com.tarvik.clock\" when the menu's alarm item is tapped;\n"
+        "run again, it raises the window of the clock that runs."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+        QStringLiteral("Render the alarm window to a PNG file and exit (offscreen; needs no display)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption serviceOption(QStringLiteral("service"),
+        QStringLiteral("Started by the session bus: show nothing until a launch asks for the window."));
+    parser.addOptions({screenshotOption, serviceOption});
+    parser.process(app);
+
+    // Texts in the person's language, from the clock's catalogue.
+    VLocale locale;
+    locale.installTrCatalog(QStringLiteral("clock"));
+    VLocale::setDefault(locale);
+    QGuiApplication::setLayoutDirection(locale.layoutDirection());
+
+    if (parser.isSet(screenshotOption)) {
+        ClockWindow::AlarmWindow window;
+        const QString file = parser.value(screenshotOption);
+        if (!window.screenshot(file)) {
+            say(QStringLiteral("cannot write %1").arg(file));
+            return 1;
+        }
+        return 0;
+    }
+
+    PlatformSupport::quitOnTerminationSignals();
+    ClockWindow::Application clock;
+    QString error;
+    switch (clock.start(&error)) {
+    case ClockWindow::Application::StartResult::Started:
+        break;
+    case ClockWindow::Application::StartResult::AlreadyRunning: {
+        // One clock per session: ask the one that runs to come up.
+        VApplicationIfProxy running(QString::fromLatin1(ClockWindow::Application::serviceName()));
+        QDBusPendingReply<> reply = running.launch();
+        reply.waitForFinished();
+        if (reply.isError()) {
+            say(QStringLiteral("another clock runs but does not answer: %1").arg(reply.error().message()));
+            return 1;
+        }
+        return 0;
+    }
+    case ClockWindow::Application::StartResult::Failed:
+        say(error);
+        return 1;
+    }
+    ClockWindow::BusEnd busEnd(QDBusConnection::sessionBus());
+    QObject::connect(&busEnd, &ClockWindow::BusEnd::ended, &app, [] { QCoreApplication::exit(0); });
+    // Started by hand: show the window at once. Started by the bus, the call
+    // that started it says what to show (a launch, or later a ringing alarm).
+    if (!parser.isSet(serviceOption))
+        QTimer::singleShot(0, &clock, [&clock] { clock.launch(); });
+    return app.exec();
+}

@@ -1,0 +1,162 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+// The program `clock` as the session starts it: by bus activation from the
+// tree's .service file, on a private bus whose only services are the tree's.
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "testbus.h"
+#include "vapplicationifproxy.h"
+
+namespace {
+
+const QString clockService = QStringLiteral("com.tarvik.clock");
+
+// A .service file of the tree with its program taken from the build tree
+// instead of the install prefix; everything else as it is.
+bool copyServiceFile(const QString &from, const QString &toDir)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString text = QString::fromUtf8(in.readAll());
+    static const QRegularExpression exec(QStringLiteral("^Exec=(\\S*/)?(\\S+)"),
+                                         QRegularExpression::MultilineOption);
+    if (!text.contains(exec))
+        return false;
+    text.replace(exec, QStringLiteral("Exec=") + QStringLiteral(TEST_BIN_DIR) + QStringLiteral("/\\2"));
+    QFile out(QDir(toDir).filePath(QFileInfo(from).fileName()));
+    return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) > 0;
+}
+
+bool processAlive(uint pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) S ...": a zombie has ended.
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) != "Z";
+}
+
+QByteArray commandLine(uint pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class ClockProgramTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void textOnlyOptionsNeedNoDisplay_data();
+    void textOnlyOptionsNeedNoDisplay();
+    void activationStartsOneClock();
+    void clockRunByHandRaisesTheRunningOne();
+    void clockEndsWithItsBus();
+
+private:
+    uint launchAndWaitForOwner();
+
+    QTemporaryDir m_home;
+    TestBus m_bus;
+    uint m_pid = 0;
+};
+
+void ClockProgramTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // The bus passes its environment to what it starts: nothing of the
+    // person's own folders.
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"})
+        qputenv(name, m_home.filePath(QString::fromLatin1(name)).toUtf8());
+    const QString services = m_home.filePath(QStringLiteral("services"));
+    QVERIFY(QDir().mkpath(services));
+    QVERIFY(copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
+    QVERIFY(copyServiceFile(QStringLiteral(KALEND_SERVICE_FILE), services));
+    QVERIFY(m_bus.startWithServices(services));
+}
+
+void ClockProgramTest::textOnlyOptionsNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("--version") << QStringList{QStringLiteral("--version")}
+                               << QStringLiteral("^clock " CLOCK_VERSION "\n$");
+    QTest::addRow("-v") << QStringList{QStringLiteral("-v")} << QStringLiteral("^clock " CLOCK_VERSION "\n$");
+    QTest::addRow("--help") << QStringList{QStringLiteral("--help")}
+                            << QStringLiteral("^Usage: \\S*clock \\[options\\]\n(.|\n)*--screenshot <FILE>");
+}
+
+void ClockProgramTest::textOnlyOptionsNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QProcessEnvironment env = TestBus::childEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+        env.remove(QString::fromLatin1(name));
+    const ProgramRun run = runProgram(QStringLiteral("clock"), arguments, env);
+    QCOMPARE(run.code, 0);
+    QVERIFY2(QRegularExpression(expected).match(run.out).hasMatch(), qPrintable(run.out));
+    QCOMPARE(run.err, QString());
+}
+
+uint ClockProgramTest::launchAndWaitForOwner()
+{
+    VApplicationIfProxy proxy(clockService);
+    QDBusPendingReply<> reply = proxy.launch();
+    reply.waitForFinished();
+    if (reply.isError()) {
+        qWarning("launch failed: %s", qPrintable(reply.error().message()));
+        return 0;
+    }
+    return QDBusConnection::sessionBus().interface()->servicePid(clockService).value();
+}
+
+void ClockProgramTest::activationStartsOneClock()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    QVERIFY(!bus->isServiceRegistered(clockService).value());
+    // The menu's launch, as the item sends it: the bus starts the clock,
+    // which answers once it owns its name.
+    m_pid = launchAndWaitForOwner();
+    QVERIFY(m_pid != 0);
+    QVERIFY(processAlive(m_pid));
+    const QList<QByteArray> arguments = commandLine(m_pid).split('\0');
+    QCOMPARE(arguments.value(0), QByteArray(TEST_BIN_DIR "/clock"));
+    QCOMPARE(arguments.value(1), QByteArray("--service"));
+
+    // The second tap reaches the same process.
+    QCOMPARE(launchAndWaitForOwner(), m_pid);
+}
+
+void ClockProgramTest::clockRunByHandRaisesTheRunningOne()
+{
+    QVERIFY(m_pid != 0);
+    const ProgramRun run = runProgram(QStringLiteral("clock"), {}, TestBus::childEnvironment());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(QDBusConnection::sessionBus().interface()->servicePid(clockService).value(), m_pid);
+    QVERIFY(processAlive(m_pid));
+}
+
+void ClockProgramTest::clockEndsWithItsBus()
+{
+    QVERIFY(m_pid != 0);
+    QVERIFY(processAlive(m_pid));
+    m_bus.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(m_pid), 20000);
+}
+
+QTEST_GUILESS_MAIN(ClockProgramTest)
+#include "tst_clockprogram.moc"
