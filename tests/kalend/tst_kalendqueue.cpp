@@ -25,9 +25,9 @@ using Dravo::Kalend::Event;
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::EventState;
 using Dravo::Kalend::QueueClock;
+using Dravo::Kalend::QueueDependencies;
 using Dravo::Kalend::QueueError;
 using Dravo::Kalend::QueueTimer;
-using Dravo::Kalend::QueueLimits;
 using Dravo::Kalend::Recurrence;
 using Dravo::Kalend::Schedule;
 using Dravo::Kalend::StringPool;
@@ -95,20 +95,19 @@ public:
         m_state->nowMs = nowSecs * 1000;
     }
 
-    std::unique_ptr<QueueClock> clock() { return std::unique_ptr<QueueClock>(new Clock(m_state)); }
-    std::unique_ptr<QueueTimer> timer()
+    // The queue's clock and timers: the trigger timer, and the timer that
+    // paces the publications, which expires only when the test says so.
+    QueueDependencies dependencies()
     {
-        auto timer = new Timer(m_state, &m_state->timer);
-        m_state->timer = timer;
-        return std::unique_ptr<QueueTimer>(timer);
-    }
-    // The timer that paces the publications; it expires only when the test
-    // says so.
-    std::unique_ptr<QueueTimer> publishTimer()
-    {
-        auto timer = new Timer(m_state, &m_state->publishTimer);
-        m_state->publishTimer = timer;
-        return std::unique_ptr<QueueTimer>(timer);
+        QueueDependencies made;
+        made.clock = std::unique_ptr<QueueClock>(new Clock(m_state));
+        made.timers = [state = m_state](QueueTimer::Purpose purpose) {
+            Timer **slot = purpose == QueueTimer::Purpose::Trigger ? &state->timer : &state->publishTimer;
+            auto timer = new Timer(state, slot);
+            *slot = timer;
+            return std::unique_ptr<QueueTimer>(timer);
+        };
+        return made;
     }
     // Milliseconds the publication timer is armed for, -1 when it is not.
     int publishArmedMs() const
@@ -328,7 +327,7 @@ void TestEventQueue::oneTimerForTheEarliest()
 void TestEventQueue::ringsWhenTheWallClockSaysSo()
 {
     ManualTime time(now());
-    EventQueue queue(time.clock(), time.timer());
+    EventQueue queue(time.dependencies());
     queue.start();
     const qint64 due = now() + 1;
     const quint32 single = add(queue, ticker(due));
@@ -404,7 +403,7 @@ void TestEventQueue::ringing()
 
     QVERIFY(FakeClock::set(start));
     ManualTime time(start.toSecsSinceEpoch());
-    EventQueue queue(time.clock(), time.timer());
+    EventQueue queue(time.dependencies());
     queue.start();
     const quint32 cookie = add(queue, event->dbus_output("test"));
     QVERIFY(cookie != 0);
@@ -443,7 +442,7 @@ void TestEventQueue::ringingLineHasItsCategory()
     QFETCH(QStringList, lines);
 
     ManualTime time(now());
-    EventQueue queue(time.clock(), time.timer());
+    EventQueue queue(time.dependencies());
     queue.start();
     add(queue, ticker(now() + 1));
     QLoggingCategory::setFilterRules(rules);
@@ -503,7 +502,7 @@ void TestEventQueue::burstPublishedOnce()
 void TestEventQueue::publicationsPaced()
 {
     ManualTime time(now());
-    EventQueue queue(time.clock(), time.timer(), time.publishTimer());
+    EventQueue queue(time.dependencies());
     QSignalSpy published(&queue, &EventQueue::triggerMapChanged);
     QCOMPARE(time.publishArmedMs(), -1);
 
@@ -574,7 +573,7 @@ void TestEventQueue::pauseFollowsPublishingCost()
     QFETCH(int, pauseMs);
 
     ManualTime time(now());
-    EventQueue queue(time.clock(), time.timer(), time.publishTimer());
+    EventQueue queue(time.dependencies());
     connect(&queue, &EventQueue::triggerMapChanged, this, [&] { time.spendCpuUs(costUs); });
     queue.start();
     time.expirePublish();
@@ -720,7 +719,7 @@ void TestEventQueue::stateFileKeepsEverything()
     const qint64 due = now() + 1;
     {
         ManualTime time(now());
-        EventQueue queue(time.clock(), time.timer());
+        EventQueue queue(time.dependencies());
         QVERIFY(queue.useStateFile(path, &loadError));
         queue.start();
         add(queue, daily(7, 30, true));           // 1 waits
@@ -748,7 +747,7 @@ void TestEventQueue::stateFileKeepsEverything()
         QCOMPARE(triggers(queue).size(), 2);
 
         ManualTime restarted(due);
-        EventQueue reloaded(restarted.clock(), restarted.timer());
+        EventQueue reloaded(restarted.dependencies());
         QVERIFY2(reloaded.useStateFile(path, &loadError), qPrintable(loadError));
         QCOMPARE(reloaded.events().keys(), queue.events().keys());
         for (quint32 cookie : queue.events().keys()) {
@@ -874,11 +873,10 @@ void TestEventQueue::eventCaps()
     QFETCH(QVariant, form);
     QFETCH(QString, error);
 
-    EventQueue queue;
-    QueueLimits limits;
-    limits.maxEventBytes = 64;
-    limits.maxPatterns = 3;
-    queue.setLimits(limits);
+    QueueDependencies dependencies;
+    dependencies.limits.maxEventBytes = 64;
+    dependencies.limits.maxPatterns = 3;
+    EventQueue queue(std::move(dependencies));
     queue.start();
     quint32 cookie = 0;
     QueueError failure;
@@ -898,10 +896,9 @@ void TestEventQueue::eventCaps()
 // count, anybody's cancel frees a place.
 void TestEventQueue::eventsPerUser()
 {
-    EventQueue queue;
-    QueueLimits limits;
-    limits.maxEventsPerUser = 2;
-    queue.setLimits(limits);
+    QueueDependencies dependencies;
+    dependencies.limits.maxEventsPerUser = 2;
+    EventQueue queue(std::move(dependencies));
     queue.start();
     const uint alice = 1000;
     const uint bob = 1001;

@@ -7,9 +7,8 @@
 #include "eventstore.h"
 #include "kalenddlogging.h"
 
-#include <kalendtime.h>
-
 #include <QDateTime>
+#include <QTimer>
 
 #include <climits>
 #include <ctime>
@@ -18,19 +17,6 @@ namespace Dravo {
 namespace Kalend {
 
 namespace {
-
-// The pause after a publication, in which further changes are gathered
-// and then published together: a burst of changes is published a few
-// times, not once per change, and a lone change (the usual case: one
-// client, one change) is published at once.
-constexpr int publishDelayMs = 5;
-// A large map takes long to publish (the whole map goes out each time), so
-// the pause also grows to this many times the processor time the last
-// publication took: publishing then takes at most a tenth of the daemon's
-// time, whatever the number of events. Processor time, not wall time, so
-// that a loaded machine does not stretch the pause; and never beyond the cap.
-constexpr int publishDelayPerCost = 9;
-constexpr int publishDelayCapMs = 200;
 
 QueueError makeError(const QString &name, const QString &message)
 {
@@ -59,16 +45,6 @@ bool criterionText(const QVariant &v, QString *text)
     }
 }
 
-bool hasTrigger(qint64 due)
-{
-    return due != Schedule::never && due >= 0;
-}
-
-QVariant triggerValue(qint64 due)
-{
-    return QVariant::fromValue<quint64>(quint64(due) * Dravo::Kalend::nanosecondsPerSecond);
-}
-
 } // namespace
 
 QList<quint32> QueueChange::cookies() const
@@ -84,12 +60,7 @@ QList<quint32> QueueChange::cookies() const
 
 namespace {
 
-class SystemClock : public QueueClock
-{
-public:
-    qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
-};
-
+// A QTimer on the monotonic clock, precise to the millisecond.
 class SystemTimer : public QueueTimer
 {
 public:
@@ -108,34 +79,28 @@ private:
     QTimer m_timer;
 };
 
+// What is not handed in is the system's own.
+std::unique_ptr<QueueClock> clockOr(std::unique_ptr<QueueClock> clock)
+{
+    return clock ? std::move(clock) : std::make_unique<SystemClock>();
+}
+
+std::unique_ptr<QueueTimer> timerFrom(const QueueTimerFactory &timers, QueueTimer::Purpose purpose)
+{
+    return timers ? timers(purpose) : std::unique_ptr<QueueTimer>(new SystemTimer);
+}
+
 } // namespace
 
-qint64 QueueClock::threadCpuUs() const
-{
-    struct timespec ts = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
-EventQueue::EventQueue(QObject *parent)
-    : EventQueue(std::unique_ptr<QueueClock>(new SystemClock), std::unique_ptr<QueueTimer>(new SystemTimer), parent)
-{
-}
-
-EventQueue::EventQueue(std::unique_ptr<QueueClock> clock, std::unique_ptr<QueueTimer> timer, QObject *parent)
-    : EventQueue(std::move(clock), std::move(timer), std::unique_ptr<QueueTimer>(new SystemTimer), parent)
-{
-}
-
-EventQueue::EventQueue(std::unique_ptr<QueueClock> clock, std::unique_ptr<QueueTimer> timer,
-                       std::unique_ptr<QueueTimer> publishTimer, QObject *parent)
+EventQueue::EventQueue(QueueDependencies dependencies, QObject *parent)
     : QObject(parent)
-    , m_clock(std::move(clock))
-    , m_timer(std::move(timer))
-    , m_publishTimer(std::move(publishTimer))
+    , m_limits(dependencies.limits)
+    , m_clock(clockOr(std::move(dependencies.clock)))
+    , m_timer(timerFrom(dependencies.timers, QueueTimer::Purpose::Trigger))
+    , m_publisher(std::move(dependencies.publisher))
+    , m_pacer(m_clock.get(), timerFrom(dependencies.timers, QueueTimer::Purpose::Publication), [this] { publish(); })
 {
     m_timer->expired = [this] { onTimeout(); };
-    m_publishTimer->expired = [this] { onPublishTimeout(); };
 }
 
 EventQueue::~EventQueue() = default;
@@ -151,8 +116,7 @@ bool EventQueue::useStateFile(const QString &path, QString *error)
     for (auto it = events.begin(); it != events.end(); ++it)
         shareTexts(&it->event);
     m_events = events;
-    m_byDue.clear();
-    m_triggerMap.clear();
+    m_index.clear();
     m_nextCookie = next;
     m_store = std::move(store);
     m_unsaved.clear();
@@ -181,11 +145,11 @@ bool EventQueue::parse(const QVariant &busForm, Event *event, QueueError *error)
 {
     QString reason;
     if (!Event::fromDBus(busForm, *event, &reason)) {
-        *error = makeError(invalidArgumentError(), QStringLiteral("Malformed event: ") + reason);
+        *error = makeError(QueueError::invalidArgument(), QStringLiteral("Malformed event: ") + reason);
         return false;
     }
     if (event->hasTicker() && event->ticker() > Schedule::lastInstant) {
-        *error = makeError(invalidArgumentError(),
+        *error = makeError(QueueError::invalidArgument(),
                            QStringLiteral("Malformed event: ticker %1 lies after %2, the last instant a trigger can be")
                                .arg(qlonglong(event->ticker()))
                                .arg(QDateTime::fromSecsSinceEpoch(Schedule::lastInstant, Qt::UTC).toString(Qt::ISODate)));
@@ -195,7 +159,7 @@ bool EventQueue::parse(const QVariant &busForm, Event *event, QueueError *error)
     for (const Recurrence &pattern : event->recurrences()) {
         ++number;
         if (!Schedule::canRing(pattern, &reason)) {
-            *error = makeError(invalidArgumentError(),
+            *error = makeError(QueueError::invalidArgument(),
                                QStringLiteral("Malformed event: recurrence %1 can never ring: %2").arg(number).arg(reason));
             return false;
         }
@@ -203,45 +167,10 @@ bool EventQueue::parse(const QVariant &busForm, Event *event, QueueError *error)
     return true;
 }
 
-bool EventQueue::withinLimits(const Event &event, const quint32 *replaced, uint user, QueueError *error) const
-{
-    qint64 bytes = 0;
-    const QMap<QString, QString> attributes = event.attributes();
-    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
-        bytes += it.key().toUtf8().size() + it.value().toUtf8().size();
-    if (bytes > m_limits.maxEventBytes) {
-        *error = makeError(eventTooLargeError(),
-                           QStringLiteral("The attributes of an event take at most %1 bytes; these take %2")
-                               .arg(m_limits.maxEventBytes)
-                               .arg(bytes));
-        return false;
-    }
-    if (event.recurrences().size() > size_t(m_limits.maxPatterns)) {
-        *error = makeError(tooManyPatternsError(),
-                           QStringLiteral("An event has at most %1 recurrence patterns; this one has %2")
-                               .arg(m_limits.maxPatterns)
-                               .arg(qulonglong(event.recurrences().size())));
-        return false;
-    }
-    int owned = m_perUser.value(user);
-    if (replaced) {
-        const auto it = m_events.constFind(*replaced);
-        if (it != m_events.cend() && it->owner == user)
-            --owned;
-    }
-    if (owned >= m_limits.maxEventsPerUser) {
-        *error = makeError(tooManyEventsError(),
-                           QStringLiteral("A user stores at most %1 events; cancel some first")
-                               .arg(m_limits.maxEventsPerUser));
-        return false;
-    }
-    return true;
-}
-
 bool EventQueue::takeCookie(quint32 *cookie, QueueError *error)
 {
     if (m_nextCookie > maxCookie) {
-        *error = makeError(cookiesExhaustedError(), QStringLiteral("Every cookie has been handed out"));
+        *error = makeError(QueueError::cookiesExhausted(), QStringLiteral("Every cookie has been handed out"));
         return false;
     }
     *cookie = m_nextCookie++;
@@ -258,7 +187,7 @@ bool EventQueue::query(const QVariantMap &criteria, QList<quint32> *cookies, Que
     for (auto it = criteria.cbegin(); it != criteria.cend(); ++it) {
         QString text;
         if (!criterionText(it.value(), &text)) {
-            *error = makeError(invalidArgumentError(),
+            *error = makeError(QueueError::invalidArgument(),
                                QStringLiteral("Criterion \"%1\" must be a text or a number").arg(it.key()));
             return false;
         }
@@ -307,10 +236,15 @@ bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, uint us
         return false;
     shareTexts(&stored.event);
     if (replaced && !m_events.contains(*replaced)) {
-        *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(*replaced));
+        *error = makeError(QueueError::unknownCookie(), QStringLiteral("No event has the cookie %1").arg(*replaced));
         return false;
     }
-    if (!withinLimits(stored.event, replaced, user, error))
+    bool replacesOwn = false;
+    if (replaced) {
+        const auto it = m_events.constFind(*replaced);
+        replacesOwn = it != m_events.cend() && it->owner == user;
+    }
+    if (!m_limits.allows(stored.event, user, replacesOwn, error))
         return false;
     QueueChange change;
     change.nextCookieBefore = m_nextCookie;
@@ -337,7 +271,7 @@ bool EventQueue::attributes(quint32 cookie, QVariantMap *attributes, QueueError 
 {
     const auto it = m_events.constFind(cookie);
     if (it == m_events.cend()) {
-        *error = makeError(unknownCookieError(), QStringLiteral("No event has the cookie %1").arg(cookie));
+        *error = makeError(QueueError::unknownCookie(), QStringLiteral("No event has the cookie %1").arg(cookie));
         return false;
     }
     *attributes = attributesOf(*it);
@@ -360,44 +294,20 @@ void EventQueue::shareTexts(Event *event)
     event->shareAttributeTexts([this](const QString &text) { return m_texts.shared(text); });
 }
 
-QVariantMap EventQueue::triggerMap() const
-{
-    return m_triggerMap;
-}
-
-void EventQueue::indexIn(quint32 cookie, qint64 due)
-{
-    if (!hasTrigger(due))
-        return;
-    m_byDue.emplace(due, cookie);
-    m_triggerMap.insert(QString::number(cookie), triggerValue(due));
-}
-
-void EventQueue::indexOut(quint32 cookie, qint64 due)
-{
-    if (!hasTrigger(due))
-        return;
-    m_byDue.erase({due, cookie});
-    m_triggerMap.remove(QString::number(cookie));
-}
-
 void EventQueue::setDue(quint32 cookie, StoredEvent &stored, qint64 due)
 {
     if (stored.due == due)
         return;
-    indexOut(cookie, stored.due);
+    m_index.remove(cookie, stored.due);
     stored.due = due;
-    indexIn(cookie, due);
+    m_index.insert(cookie, due);
 }
 
 void EventQueue::count(const StoredEvent &stored, int delta)
 {
     if (stored.owner == StoredEvent::noOwner)
         return; // loaded at start
-    int &owned = m_perUser[stored.owner];
-    owned += delta;
-    if (owned <= 0)
-        m_perUser.remove(stored.owner);
+    m_limits.count(stored.owner, delta);
 }
 
 void EventQueue::put(QueueChange *change, quint32 cookie, const StoredEvent &stored)
@@ -408,12 +318,12 @@ void EventQueue::put(QueueChange *change, quint32 cookie, const StoredEvent &sto
         m_events.insert(cookie, stored);
     } else {
         change->touched.append({cookie, *it});
-        indexOut(cookie, it->due);
+        m_index.remove(cookie, it->due);
         count(*it, -1);
         *it = stored;
     }
     count(stored, +1);
-    indexIn(cookie, stored.due);
+    m_index.insert(cookie, stored.due);
 }
 
 void EventQueue::drop(QueueChange *change, quint32 cookie)
@@ -422,7 +332,7 @@ void EventQueue::drop(QueueChange *change, quint32 cookie)
     if (it == m_events.end())
         return;
     change->touched.append({cookie, *it});
-    indexOut(cookie, it->due);
+    m_index.remove(cookie, it->due);
     count(*it, -1);
     m_events.erase(it);
 }
@@ -434,14 +344,14 @@ void EventQueue::undo(const QueueChange &change)
     for (auto t = change.touched.crbegin(); t != change.touched.crend(); ++t) {
         const auto it = m_events.find(t->cookie);
         if (it != m_events.end()) {
-            indexOut(t->cookie, it->due);
+            m_index.remove(t->cookie, it->due);
             count(*it, -1);
             m_events.erase(it);
         }
         if (t->before) {
             m_events.insert(t->cookie, *t->before);
             count(*t->before, +1);
-            indexIn(t->cookie, t->before->due);
+            m_index.insert(t->cookie, t->before->due);
         }
     }
     m_nextCookie = change.nextCookieBefore;
@@ -458,7 +368,7 @@ bool EventQueue::commit(const QueueChange &change, QueueError *error)
     if (!save(change, &reason)) {
         // A change that would be lost at the next restart is refused.
         undo(change);
-        *error = makeError(stateNotSavedError(),
+        *error = makeError(QueueError::stateNotSaved(),
                            QStringLiteral("Cannot save the change in %1: %2").arg(m_store->path(), reason));
         return false;
     }
@@ -499,43 +409,26 @@ void EventQueue::saveQuietly(const QueueChange &change)
 void EventQueue::changed()
 {
     arm();
-    m_publicationPending = true;
-    // Idle: publish at the next turn of the event loop, so that the changes
-    // of this turn go out together. Otherwise the timer runs already (for
-    // that turn, or for the pause after the last publication) and publishes
-    // this change when it expires; it is never pushed back.
-    if (!m_publishTimer->isActive())
-        m_publishTimer->start(0);
-}
-
-void EventQueue::onPublishTimeout()
-{
-    // Nothing changed during the pause: idle until the next change.
-    if (!m_publicationPending)
-        return;
-    publish();
-    m_publishTimer->start(int(qBound<qint64>(publishDelayMs, publishDelayPerCost * m_publishCostUs / 1000,
-                                             publishDelayCapMs)));
+    m_pacer.changed();
 }
 
 void EventQueue::publish()
 {
-    m_publicationPending = false;
-    const qint64 started = m_clock->threadCpuUs();
-    emit triggerMapChanged(m_triggerMap);
-    m_publishCostUs = m_clock->threadCpuUs() - started;
+    if (m_publisher)
+        m_publisher(m_index.map());
+    emit triggerMapChanged(m_index.map());
 }
 
 void EventQueue::arm()
 {
-    if (m_byDue.empty()) {
+    const auto earliest = m_index.earliest();
+    if (!earliest) {
         m_timer->stop();
         return;
     }
-    const qint64 earliest = m_byDue.begin()->first;
     // A far trigger is waited for in steps of the timer's range; each expiry
     // looks again.
-    const qint64 wait = earliest * 1000 - m_clock->nowMs();
+    const qint64 wait = earliest->first * 1000 - m_clock->nowMs();
     m_timer->start(int(qBound<qint64>(0, wait, INT_MAX)));
 }
 
@@ -547,11 +440,11 @@ void EventQueue::onTimeout()
     QueueChange kept;
     kept.nextCookieBefore = m_nextCookie;
     bool rang = false;
-    while (!m_byDue.empty() && m_byDue.begin()->first * 1000 <= nowMs) {
-        const quint32 cookie = m_byDue.begin()->second;
+    for (auto next = m_index.earliest(); next && next->first * 1000 <= nowMs; next = m_index.earliest()) {
+        const quint32 cookie = next->second;
         StoredEvent &stored = m_events[cookie];
         const StoredEvent before = stored;
-        if (ring(cookie, stored, nowMs / 1000))
+        if (onDue(cookie, stored, nowMs / 1000))
             kept.touched.append({cookie, before});
         rang = true;
     }
@@ -568,7 +461,9 @@ void EventQueue::onTimeout()
     }
 }
 
-bool EventQueue::ring(quint32 cookie, StoredEvent &stored, qint64 now)
+// An event is due: today it rings by a line on the daemon's log, and moves
+// on to its next trigger or is served.
+bool EventQueue::onDue(quint32 cookie, StoredEvent &stored, qint64 now)
 {
     const bool tickerRungBefore = stored.tickerRung;
     const EventState stateBefore = stored.state;

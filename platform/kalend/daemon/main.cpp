@@ -162,8 +162,9 @@ int main(int argc, char **argv)
     if (parser.isSet(stateOption) && parser.isSet(memoryOption))
         return failWith(QStringLiteral("--state and --memory exclude each other; see --help"));
 
-    EventQueue queue;
-    queue.setLimits(limits);
+    Dravo::Kalend::QueueDependencies dependencies;
+    dependencies.limits = limits;
+    EventQueue queue(std::move(dependencies));
     if (!parser.isSet(memoryOption)) {
         QString path = parser.value(stateOption);
         if (path.isEmpty()) {
