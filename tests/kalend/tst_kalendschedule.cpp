@@ -10,6 +10,8 @@
 #include "schedule.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <ctime>
@@ -71,6 +73,78 @@ void setZone(const char *zone)
     tzset();
 }
 
+// The search as it was before it was bounded: day by day over 41 years,
+// every time of a matching day from three hours before `after`'s. Slow for
+// rare dates, but plainly right; the bounded search must agree with it.
+qint64 dayByDay(const Recurrence &pattern, qint64 after)
+{
+    if (!Schedule::canRing(pattern))
+        return Schedule::never;
+    const time_t afterT = time_t(after);
+    struct tm now = {};
+    localtime_r(&afterT, &now);
+    const QDate start(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    const QDate last = start.addYears(41);
+    for (QDate day = start; day.isValid() && day <= last; day = day.addDays(1)) {
+        if (!(pattern.months() & (1u << day.month())) || !(pattern.daysOfMonth() & (1u << day.day()))
+            || !(pattern.daysOfWeek() & (1u << (day.dayOfWeek() % 7))))
+            continue;
+        const int firstHour = day == start ? now.tm_hour - 3 : 0;
+        for (int hour = qMax(0, firstHour); hour < 24; ++hour) {
+            for (int minute = 0; minute < 60; ++minute) {
+                if (!(pattern.hours() & (1u << hour)) || !(pattern.minutes() & (quint64(1) << minute)))
+                    continue;
+                const qint64 t = Schedule::localInstant(day.year(), day.month(), day.day(), hour, minute,
+                                                        pattern.fillingGaps());
+                if (t != Schedule::never && t > after)
+                    return t;
+            }
+        }
+    }
+    return Schedule::never;
+}
+
+// A few values of `count` out of [low, high], or every value when `all`.
+Ints someOf(QRandomGenerator &random, int low, int high, int count)
+{
+    Ints out;
+    for (int i = 0; i < count; ++i)
+        out.append(int(random.bounded(low, high + 1)));
+    return out;
+}
+
+// A pattern of the kinds people and programs make: a time or a few, on
+// some weekdays, days of the month and months, rare dates among them.
+Recurrence generatedPattern(QRandomGenerator &random)
+{
+    const int kind = int(random.bounded(6));
+    const Ints hours = someOf(random, 0, 23, 1 + int(random.bounded(3)));
+    const Ints minutes = someOf(random, 0, 59, 1 + int(random.bounded(3)));
+    const Ints weekdays = random.bounded(2) ? Ints() : someOf(random, 0, 6, 1 + int(random.bounded(3)));
+    const bool fill = random.bounded(4) != 0;
+    switch (kind) {
+    case 0: // 29 February, on a weekday or not
+        return pattern(hours, minutes, random.bounded(2) ? Ints() : someOf(random, 0, 6, 1), {29}, {2}, fill);
+    case 1: // the end of some months
+        return pattern(hours, minutes, weekdays, {29, 30, 31}, someOf(random, 1, 12, 2), fill);
+    case 2: // a day of the month on a weekday (Friday the 13th)
+        return pattern(hours, minutes, someOf(random, 0, 6, 1), someOf(random, 1, 31, 1), {}, fill);
+    default: // a clock alarm: times on weekdays
+        return pattern(hours, minutes, weekdays, {}, {}, fill);
+    }
+}
+
+QString describe(const Recurrence &r)
+{
+    return QStringLiteral("hours %1 minutes %2 weekdays %3 days %4 months %5 fill %6")
+        .arg(r.hours(), 0, 16)
+        .arg(r.minutes(), 0, 16)
+        .arg(r.daysOfWeek(), 0, 16)
+        .arg(r.daysOfMonth(), 0, 16)
+        .arg(r.months(), 0, 16)
+        .arg(r.fillingGaps());
+}
+
 } // namespace
 
 class TestKalendSchedule : public QObject
@@ -78,11 +152,17 @@ class TestKalendSchedule : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { setZone("Europe/Helsinki"); }
-    void cleanup() { setZone("Europe/Helsinki"); }
+    void cleanup()
+    {
+        setZone("Europe/Helsinki");
+        Schedule::hostZoneChanged();
+    }
 
     void nextOccurrence_data();
     void nextOccurrence();
     void followsTheTimeZone();
+    void agreesWithDayByDaySearch_data();
+    void agreesWithDayByDaySearch();
     void nextTrigger_data();
     void nextTrigger();
 };
@@ -123,6 +203,14 @@ void TestKalendSchedule::nextOccurrence_data()
                                                << at("2026-11-13T09:00:00+02:00");
     QTest::addRow("29 February: next leap year") << pattern({7}, {0}, {}, {29}, {2}) << at("2026-03-04T06:00:00+02:00")
                                                  << at("2028-02-29T07:00:00+02:00");
+    // 2044 and 2072 have 29 February on a Monday; 2100 is no leap year, so
+    // the next after 2072 is 2112.
+    QTest::addRow("29 February on a Monday") << pattern({7}, {0}, {1}, {29}, {2}) << at("2026-03-04T06:00:00+02:00")
+                                            << at("2044-02-29T07:00:00+02:00");
+    QTest::addRow("29 February on a Monday, across 2100")
+        << pattern({7}, {0}, {1}, {29}, {2}) << at("2072-02-29T08:00:00+02:00") << at("2112-02-29T07:00:00+02:00");
+    QTest::addRow("29 February on a Monday, that very morning")
+        << pattern({7}, {0}, {1}, {29}, {2}) << at("2044-02-29T06:59:59+02:00") << at("2044-02-29T07:00:00+02:00");
     QTest::addRow("30 February: never") << pattern({7}, {0}, {}, {30}, {2}) << at("2026-03-04T06:00:00+02:00")
                                         << Schedule::never;
     Recurrence noHours;
@@ -177,6 +265,58 @@ void TestKalendSchedule::followsTheTimeZone()
     QCOMPARE(show(Schedule::nextOccurrence(daily0730, after)), show(at("2026-03-05T07:30:00+09:00")));
     setZone("UTC");
     QCOMPARE(show(Schedule::nextOccurrence(daily0730, after)), show(at("2026-03-04T07:30:00Z")));
+}
+
+void TestKalendSchedule::agreesWithDayByDaySearch_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+
+    QTest::addRow("Helsinki") << QByteArray("Europe/Helsinki");
+    QTest::addRow("New York") << QByteArray("America/New_York");
+    QTest::addRow("Lord Howe: half-hour shifts") << QByteArray("Australia/Lord_Howe");
+    QTest::addRow("Sao Paulo: midnight gaps") << QByteArray("America/Sao_Paulo");
+    QTest::addRow("Apia: a day skipped") << QByteArray("Pacific/Apia");
+    QTest::addRow("UTC") << QByteArray("UTC");
+}
+
+// Around every daylight-saving change of 2010 to 2030 in the zone (and on
+// ordinary days), generated patterns get the same next occurrence from the
+// bounded search as from the plain day-by-day one.
+void TestKalendSchedule::agreesWithDayByDaySearch()
+{
+    QFETCH(QByteArray, zone);
+    setZone(zone.constData());
+    Schedule::hostZoneChanged();
+
+    QList<qint64> afters;
+    const QTimeZone tz(zone);
+    QVERIFY(tz.isValid());
+    const QDateTime from(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(2030, 12, 31), QTime(0, 0), Qt::UTC);
+    for (const QTimeZone::OffsetData &change : tz.transitions(from, to)) {
+        for (int minutes : {-90, -31, -1, 0, 1, 29, 61})
+            afters.append(change.atUtc.toSecsSinceEpoch() + minutes * 60);
+    }
+    QRandomGenerator random(quint32(qHash(zone)));
+    for (int i = 0; i < 60; ++i)
+        afters.append(from.toSecsSinceEpoch() + qint64(random.bounded(quint32(to.toSecsSinceEpoch() - from.toSecsSinceEpoch()))));
+
+    int compared = 0;
+    for (qint64 after : qAsConst(afters)) {
+        for (int i = 0; i < 4; ++i) {
+            const Recurrence r = generatedPattern(random);
+            const qint64 expected = dayByDay(r, after);
+            const qint64 got = Schedule::nextOccurrence(r, after);
+            if (got != expected)
+                QFAIL(qPrintable(QStringLiteral("after %1 (%2), %3: %4, day by day %5")
+                                     .arg(show(after))
+                                     .arg(after)
+                                     .arg(describe(r), show(got), show(expected))));
+            ++compared;
+        }
+    }
+    // Helsinki, New York, Lord Howe and Sao Paulo change twice a year.
+    QVERIFY2(compared >= 60 * 4, qPrintable(QString::number(compared)));
 }
 
 void TestKalendSchedule::nextTrigger_data()

@@ -13,8 +13,6 @@
 
 #include <memory>
 
-#include <ctime>
-
 namespace Dravo {
 namespace Kalend {
 
@@ -22,6 +20,39 @@ namespace {
 
 // Far enough for 29 February on a given weekday, which can take 40 years.
 constexpr int horizonYears = 41;
+
+// The fields' bits that name a value; others never match.
+constexpr quint32 hourBits = 0xffffff;
+constexpr quint64 minuteBits = (quint64(1) << 60) - 1;
+constexpr quint32 weekdayBits = 0x7f;
+
+// Bits 1, 8, 15, 22, 29 (and 36, beyond any month): the days of a month
+// that fall on its first day's weekday.
+constexpr quint64 everySeventhDay = (quint64(1) << 1) | (quint64(1) << 8) | (quint64(1) << 15) | (quint64(1) << 22)
+    | (quint64(1) << 29) | (quint64(1) << 36);
+
+// The days of a month (bit d for day d) that fall on one of `weekdays` (bit
+// w for weekday w, 0 Sunday) when the month begins on `firstWeekday`.
+quint32 daysOnWeekdays(quint32 weekdays, int firstWeekday)
+{
+    quint64 days = 0;
+    for (int weekday = 0; weekday < 7; ++weekday) {
+        if (weekdays & (1u << weekday))
+            days |= everySeventhDay << ((weekday - firstWeekday + 7) % 7);
+    }
+    return quint32(days);
+}
+
+// Days 1 .. last as bits.
+quint32 daysUpTo(int last)
+{
+    return quint32(((quint64(1) << (last + 1)) - 1) & ~quint64(1));
+}
+
+int lowestBit(quint64 bits)
+{
+    return __builtin_ctzll(bits);
+}
 
 // ICU settles its default zone once per process; the host's zone is taken
 // afresh when TZ changes or the daemon is told the zone changed, so that
@@ -87,6 +118,50 @@ qint64 Schedule::localInstant(int year, int month, int day, int hour, int minute
     return qint64(ms / 1000);
 }
 
+namespace {
+
+// The local date of `after` and its minute of the day (hours * 60 +
+// minutes), in the calendar's zone, which the wall times are turned into
+// instants through.
+bool localDay(qint64 after, QDate *date, int *minuteOfDay)
+{
+    icu::Calendar *cal = calendar();
+    if (!cal)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    cal->setTime(UDate(after) * 1000, status);
+    *date = QDate(cal->get(UCAL_YEAR, status), cal->get(UCAL_MONTH, status) + 1, cal->get(UCAL_DATE, status));
+    *minuteOfDay = cal->get(UCAL_HOUR_OF_DAY, status) * 60 + cal->get(UCAL_MINUTE, status);
+    return !U_FAILURE(status) && date->isValid();
+}
+
+// The first time of the pattern on that day, from the wall time `from`
+// (minute of the day) on, whose instant lies after `after`. Wall times map
+// to instants in their own order (a gap's times to its end, a repeated
+// time to its first occurrence), so no time of day before `after`'s own
+// lies after it, and the first one found past it is the earliest. Only a
+// repeated hour or a gap can make more than one or two of them fail.
+qint64 firstTimeOfDay(const Recurrence &pattern, int year, int month, int day, int from, qint64 after)
+{
+    const quint32 hours = pattern.hours() & hourBits;
+    const quint64 minutes = pattern.minutes() & minuteBits;
+    for (int hour = from / 60; hour < 24; ++hour) {
+        if (!(hours & (1u << hour)))
+            continue;
+        quint64 left = minutes;
+        if (hour == from / 60)
+            left &= ~((quint64(1) << (from % 60)) - 1);
+        for (; left; left &= left - 1) {
+            const qint64 t = Schedule::localInstant(year, month, day, hour, lowestBit(left), pattern.fillingGaps());
+            if (t != Schedule::never && t > after)
+                return t;
+        }
+    }
+    return Schedule::never;
+}
+
+} // namespace
+
 bool Schedule::canRing(const Recurrence &pattern, QString *reason)
 {
     const auto fail = [reason](const QString &why) {
@@ -118,43 +193,44 @@ bool Schedule::canRing(const Recurrence &pattern, QString *reason)
     return fail(QStringLiteral("none of its months has any of its days of the month"));
 }
 
+// Bounded whatever the pattern: the days are found a month at a time from
+// bit masks (each month's days on the pattern's weekdays), so a rare date
+// such as 29 February on a Monday costs one step per month of the horizon;
+// and the local calendar is asked only about times of a matching day that
+// can lie after `after`.
 qint64 Schedule::nextOccurrence(const Recurrence &pattern, qint64 after)
 {
     if (!canRing(pattern))
         return never;
-
-    const time_t afterT = time_t(after);
-    struct tm now = {};
-    localtime_r(&afterT, &now);
-    const QDate start(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
+    QDate start;
+    int fromMinute = 0;
+    if (!localDay(after, &start, &fromMinute))
+        return never;
     const QDate last = start.addYears(horizonYears);
+    const quint32 weekdays = pattern.daysOfWeek() & weekdayBits;
 
-    for (QDate day = start; day.isValid() && day <= last;) {
-        if (!(pattern.months() & (1u << day.month()))) {
-            day = QDate(day.year(), day.month(), 1).addMonths(1);
-            continue;
-        }
-        if ((pattern.daysOfMonth() & (1u << day.day())) && (pattern.daysOfWeek() & (1u << (day.dayOfWeek() % 7)))) {
-            // On the first day, times of day well before `after` cannot be
-            // after it; skip them without asking the C library. Three hours
-            // covers any daylight-saving shift.
-            const int firstHour = day == start ? now.tm_hour - 3 : 0;
-            for (int hour = qMax(0, firstHour); hour < 24; ++hour) {
-                if (!(pattern.hours() & (1u << hour)))
-                    continue;
-                for (int minute = 0; minute < 60; ++minute) {
-                    if (!(pattern.minutes() & (quint64(1) << minute)))
-                        continue;
-                    const qint64 t = localInstant(day.year(), day.month(), day.day(), hour, minute,
-                                                  pattern.fillingGaps());
-                    // Wall times of one day map to instants in their own
-                    // order, so the first one past `after` is the earliest.
-                    if (t != never && t > after)
-                        return t;
-                }
+    for (int year = start.year(); year <= last.year(); ++year) {
+        for (int month = year == start.year() ? start.month() : 1; month <= 12; ++month) {
+            if (!(pattern.months() & (1u << month)))
+                continue;
+            const QDate first(year, month, 1);
+            if (first > last)
+                return never;
+            quint32 days = pattern.daysOfMonth() & daysUpTo(first.daysInMonth())
+                & daysOnWeekdays(weekdays, first.dayOfWeek() % 7);
+            const bool startMonth = year == start.year() && month == start.month();
+            if (startMonth)
+                days &= ~daysUpTo(start.day() - 1);
+            if (year == last.year() && month == last.month())
+                days &= daysUpTo(last.day());
+            for (; days; days &= days - 1) {
+                const int day = lowestBit(days);
+                const int from = startMonth && day == start.day() ? fromMinute : 0;
+                const qint64 t = firstTimeOfDay(pattern, year, month, day, from, after);
+                if (t != never)
+                    return t;
             }
         }
-        day = day.addDays(1);
     }
     return never;
 }

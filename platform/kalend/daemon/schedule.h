@@ -13,10 +13,11 @@ namespace Kalend {
 class Event;
 class Recurrence;
 
-// When events ring, worked out in the host's local time: days through the C
-// library, wall times to instants through an ICU calendar in the host's
-// zone (after a zone change: tzset() and hostZoneChanged()).
-// Instants are whole seconds since the epoch; -1 stands for "never".
+// When events ring, worked out in the host's local time through an ICU
+// calendar in the host's zone (after a zone change: tzset() and
+// hostZoneChanged()). Instants are whole seconds since the epoch; -1 stands
+// for "never". The work per pattern is bounded whatever the pattern: a few
+// steps per month of the search horizon and a few calendar questions.
 class Schedule
 {
 public:
