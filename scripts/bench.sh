@@ -7,6 +7,7 @@
 # (interleaved repetitions, medians), with a TSV and a JSON copy beside it.
 #   scripts/bench.sh                      # the whole table, about five minutes
 #   BENCH_OUT=/tmp/b scripts/bench.sh     # where bench.tsv and bench.json go
+# Then the daemon's start and zone change at its caps (bench_kalendstart).
 # Extra arguments go to bench_system: --repetitions N, --quiet-seconds S,
 # --fill-seconds S (the time allowed for storing 10 000 events).
 set -euo pipefail
@@ -14,7 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages
 cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALARMS_BUILD_BENCH=ON
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_system
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_system bench_kalendstart
 
 OUT_DIR="${BENCH_OUT:-$BUILD_DIR/bench}"
 mkdir -p "$OUT_DIR"
@@ -39,3 +40,7 @@ unset QT_LOGGING_RULES
 say "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), load $(cut -d' ' -f1-3 /proc/loadavg)"
 "$BUILD_DIR/bin/bench_system" --tsv "$OUT_DIR/bench.tsv" --json "$OUT_DIR/bench.json" "$@"
 say "Copies: $OUT_DIR/bench.tsv, $OUT_DIR/bench.json"
+# Start and zone change of the largest store the caps allow, against reading
+# it (in process, processor time; about two minutes).
+"$BUILD_DIR/bin/bench_kalendstart" --tsv "$OUT_DIR/bench-start.tsv" --json "$OUT_DIR/bench-start.json"
+say "Copies: $OUT_DIR/bench-start.tsv, $OUT_DIR/bench-start.json"
