@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#include "xvfbdisplay.h"
+
+#include "testbus.h"
+
+XvfbDisplay::XvfbDisplay()
+    : m_server(TestBus::childEnvironment())
+{
+}
+
+XvfbDisplay::~XvfbDisplay()
+{
+    stop();
+}
+
+bool XvfbDisplay::start()
+{
+    stop();
+    m_display.clear();
+    m_error.clear();
+    // The number comes on stdout once the server takes connections; a
+    // loaded machine may need a while for that.
+    if (!m_server.start(QStringLiteral("Xvfb"),
+                        // -noreset: what a test publishes on the root window
+                        // stays when its own connection closes.
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1280x1024x24")})) {
+        m_error = QStringLiteral("Xvfb did not start: ") + m_server.process().errorString();
+        return false;
+    }
+    const QString number = m_server.nextLine(60000).trimmed();
+    bool ok = false;
+    number.toUInt(&ok);
+    if (!ok) {
+        m_error = QStringLiteral("Xvfb gave no display: ") + m_server.errors();
+        stop();
+        return false;
+    }
+    m_display = QLatin1Char(':') + number;
+    return true;
+}
+
+void XvfbDisplay::stop()
+{
+    m_server.stop();
+}

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#ifndef XVFBDISPLAY_H
+#define XVFBDISPLAY_H
+
+#include "childprocess.h"
+
+#include <QString>
+
+// A virtual X display of the test's own. Xvfb picks a free display number
+// itself (-displayfd), so that tests run side by side never share one; it
+// ends with the object.
+class XvfbDisplay
+{
+public:
+    XvfbDisplay();
+    ~XvfbDisplay();
+
+    bool start();
+    void stop();
+    bool isRunning() const { return m_server.isRunning(); }
+    // ":N", empty until started.
+    QString display() const { return m_display; }
+    // Why start() failed.
+    QString error() const { return m_error; }
+
+private:
+    ChildProcess m_server;
+    QString m_display;
+    QString m_error;
+};
+
+#endif
