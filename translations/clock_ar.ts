@@ -30,5 +30,13 @@
             <numerusform>حوالي %n يوم</numerusform>
         </translation>
     </message>
+    <message id="qtn_comm_icon_alarm">
+        <source>Alarm</source>
+        <translation>منبه</translation>
+    </message>
+    <message id="qtn_comm_icon_alarm_mute">
+        <source>Alarm off</source>
+        <translation>المنبه متوقف</translation>
+    </message>
 </context>
 </TS>

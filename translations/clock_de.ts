@@ -26,5 +26,13 @@
             <numerusform>etwa %n Tagen</numerusform>
         </translation>
     </message>
+    <message id="qtn_comm_icon_alarm">
+        <source>Alarm</source>
+        <translation>Wecker</translation>
+    </message>
+    <message id="qtn_comm_icon_alarm_mute">
+        <source>Alarm off</source>
+        <translation>Wecker aus</translation>
+    </message>
 </context>
 </TS>

@@ -26,5 +26,13 @@
             <numerusform>noin %n päivää</numerusform>
         </translation>
     </message>
+    <message id="qtn_comm_icon_alarm">
+        <source>Alarm</source>
+        <translation>Herätys</translation>
+    </message>
+    <message id="qtn_comm_icon_alarm_mute">
+        <source>Alarm off</source>
+        <translation>Herätys pois</translation>
+    </message>
 </context>
 </TS>

@@ -26,5 +26,13 @@
             <numerusform>בערך %n ימים</numerusform>
         </translation>
     </message>
+    <message id="qtn_comm_icon_alarm">
+        <source>Alarm</source>
+        <translation>התראה</translation>
+    </message>
+    <message id="qtn_comm_icon_alarm_mute">
+        <source>Alarm off</source>
+        <translation>התראה כבויה</translation>
+    </message>
 </context>
 </TS>

@@ -25,5 +25,13 @@
             <numerusform>約 %n 日</numerusform>
         </translation>
     </message>
+    <message id="qtn_comm_icon_alarm">
+        <source>Alarm</source>
+        <translation>アラーム</translation>
+    </message>
+    <message id="qtn_comm_icon_alarm_mute">
+        <source>Alarm off</source>
+        <translation>アラームオフ</translation>
+    </message>
 </context>
 </TS>

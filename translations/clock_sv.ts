@@ -26,5 +26,13 @@
             <numerusform>cirka %n dagar</numerusform>
         </translation>
     </message>
+    <message id="qtn_comm_icon_alarm">
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message id="qtn_comm_icon_alarm_mute">
+        <source>Alarm off</source>
+        <translation>Alarm av</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 
 #include "vimagewidget.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -40,6 +41,15 @@ Palette paletteFor(const QString &styleName)
                 QColor(0xb4, 0xb8, 0xc0)};
     return {QColor(0xff, 0xff, 0xff), QColor(0xcf, 0xe0, 0xfa), QColor(0x1a, 0x1a, 0x1a),
             QColor(0x5c, 0x5c, 0x5c)};
+}
+
+// A screen reader keeps what it was told of the item until told otherwise.
+void notifyAccessibility(QObject *item, QAccessible::Event change)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(item, change);
+    QAccessible::updateAccessibility(&event);
 }
 
 QFont themeFont(qreal pixels, bool bold)
@@ -99,6 +109,7 @@ void VBasicListItem::setTitle(const QString &title)
         return;
     d->title = title;
     update();
+    notifyAccessibility(this, QAccessible::NameChanged);
     emit contentChanged();
 }
 
@@ -113,6 +124,7 @@ void VBasicListItem::setSubtitle(const QString &subtitle)
         return;
     d->subtitle = subtitle;
     update();
+    notifyAccessibility(this, QAccessible::DescriptionChanged);
     emit contentChanged();
 }
 

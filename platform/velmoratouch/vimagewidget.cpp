@@ -3,6 +3,7 @@
 
 #include "vimagewidget.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -13,6 +14,20 @@ QString themeIconPath(const QString &id)
 {
     return QStringLiteral(":/velmoratouch/icons/") + id + QStringLiteral(".svg");
 }
+
+// The theme's icons with their descriptions.
+struct IconDescription
+{
+    const char *id;
+    const char *messageId;
+};
+
+const IconDescription iconDescriptions[] = {
+    //% "Alarm"
+    {"icon-m-status-menu-alarm", QT_TRID_NOOP("qtn_comm_icon_alarm")},
+    //% "Alarm off"
+    {"icon-m-status-menu-alarm-mute", QT_TRID_NOOP("qtn_comm_icon_alarm_mute")},
+};
 
 } // namespace
 
@@ -36,6 +51,10 @@ void VImageWidget::setImage(const QString &id)
     m_id = id;
     m_renderer.reset(id.isEmpty() ? nullptr : new QSvgRenderer(themeIconPath(id)));
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
     emit imageChanged(id);
 }
 
@@ -47,6 +66,15 @@ QString VImageWidget::image() const
 bool VImageWidget::hasThemeIcon(const QString &id)
 {
     return !id.isEmpty() && QFile::exists(themeIconPath(id));
+}
+
+QString VImageWidget::themeIconDescription(const QString &id)
+{
+    for (const IconDescription &icon : iconDescriptions) {
+        if (id == QLatin1String(icon.id))
+            return qtTrId(icon.messageId);
+    }
+    return QString();
 }
 
 void VImageWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

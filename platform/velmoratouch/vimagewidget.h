@@ -23,6 +23,9 @@ public:
     QString image() const;
     // True when the theme has an icon of that ID.
     static bool hasThemeIcon(const QString &id);
+    // What the theme's icon of that ID shows, in words of the current
+    // language, for people who cannot see it; empty when the theme has none.
+    static QString themeIconDescription(const QString &id);
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
