@@ -136,6 +136,10 @@ public:
             expire();
     }
 
+    // The wall clock is set there, as a person or a time service sets it:
+    // the timer, which runs on its own clock, does not notice.
+    void jumpTo(qint64 secs) { m_state->nowMs = secs * 1000; }
+
     // The timer expires now, whatever the wall clock says.
     void expire()
     {
@@ -235,6 +239,13 @@ private slots:
     void eventCaps_data();
     void eventCaps();
     void eventsPerUser();
+    void clockSet_data();
+    void clockSet();
+    void clockSetBackAfterRinging_data();
+    void clockSetBackAfterRinging();
+    void ringsOnceAcrossDaylightSaving_data();
+    void ringsOnceAcrossDaylightSaving();
+    void zoneChangeRingsAtTheNewWallTime();
     void attributeTextsShared();
     void poolDropsTextsNoLongerHeld();
 };
@@ -263,7 +274,7 @@ void TestEventQueue::triggersFollowClockAndZone()
     QVERIFY(published.takeFirst().at(0).toMap().isEmpty());
 
     // Three changes in a row are published once.
-    QCOMPARE(add(queue, daily(7, 30, true)), 1u);
+    QCOMPARE(add(queue, daily(7, 30)), 1u);
     const qint64 far = now() + 30 * 86400;
     QCOMPARE(add(queue, ticker(far)), 2u);
     QCOMPARE(add(queue, ticker(0)), 3u);
@@ -273,13 +284,16 @@ void TestEventQueue::triggersFollowClockAndZone()
     QCOMPARE(triggers(queue), expected);
     QCOMPARE(published.last().at(0).toMap(), queue.triggerMap());
 
-    // The clock jumps two days ahead: the pattern is worked out afresh, the
-    // absolute ticker stays where it was.
+    // The clock jumps two days ahead, past the pattern's trigger: that one
+    // rings once, late, and the pattern moves on from now; the absolute
+    // ticker stays where it was.
     QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 6), QTime(9, 0))));
     queue.onTimeOrSettingsChanged();
-    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs("2026-03-07T07:30:00+02:00")}, {QStringLiteral("2"), triggerNs(far)}}));
-    QVERIFY(published.wait());
-    QCOMPARE(published.count(), 2);
+    QCOMPARE(triggers(queue), expected);
+    QTest::ignoreMessage(QtInfoMsg, "kalendd: event 1 rang");
+    QTRY_COMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs("2026-03-07T07:30:00+02:00")}, {QStringLiteral("2"), triggerNs(far)}}));
+    QTRY_COMPARE(published.last().at(0).toMap(), queue.triggerMap());
+    QVERIFY(published.count() >= 2);
 
     // A new zone: 07:30 now means 07:30 in Tokyo (09:00 in Helsinki is
     // already 16:00 there).
@@ -929,6 +943,196 @@ void TestEventQueue::eventsPerUser()
     QVERIFY(queue.add(ticker(0), &cookie, &error, alice));
     QCOMPARE(queue.eventsOf(alice), 2);
     QCOMPARE(queue.events().keys(), (QList<quint32>{4, 5, 6}));
+}
+
+namespace {
+
+qint64 secsAt(const char *iso)
+{
+    const QDateTime t = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+    Q_ASSERT(t.isValid());
+    return t.toSecsSinceEpoch();
+}
+
+int rangLines(const QStringList &lines)
+{
+    return int(lines.filter(QStringLiteral(" rang")).size());
+}
+
+// The clock was set: the daemon hears of it and its timer, due at once
+// when something is overdue, expires at the next turn.
+void clockWasSet(ManualTime &time, EventQueue &queue, qint64 to)
+{
+    time.jumpTo(to);
+    queue.onTimeOrSettingsChanged();
+    time.setNowSecs(to);
+}
+
+} // namespace
+
+void TestEventQueue::clockSet_data()
+{
+    QTest::addColumn<QList<int>>("weekdays"); // of a 07:30 alarm; none: every day
+    QTest::addColumn<qint64>("setTo");        // from Wednesday 07:00
+    QTest::addColumn<int>("rings");
+    QTest::addColumn<qint64>("next");
+
+    const QList<int> everyDay;
+    QTest::addRow("forward past the alarm: once, late") << everyDay << secsAt("2026-03-04T08:30:00+02:00") << 1
+                                                        << secsAt("2026-03-05T07:30:00+02:00");
+    QTest::addRow("three days forward: still once") << everyDay << secsAt("2026-03-07T09:00:00+02:00") << 1
+                                                    << secsAt("2026-03-08T07:30:00+02:00");
+    QTest::addRow("weekdays, forward over the weekend") << QList<int>{1, 2, 3, 4, 5} << secsAt("2026-03-09T08:00:00+02:00")
+                                                        << 1 << secsAt("2026-03-10T07:30:00+02:00");
+    QTest::addRow("forward, short of the alarm") << everyDay << secsAt("2026-03-04T07:29:00+02:00") << 0
+                                                 << secsAt("2026-03-04T07:30:00+02:00");
+    QTest::addRow("back, before it rang") << everyDay << secsAt("2026-03-04T06:00:00+02:00") << 0
+                                          << secsAt("2026-03-04T07:30:00+02:00");
+}
+
+// A clock set forward past an alarm rings it once, late, however many of
+// its occurrences were passed over; one that passes nothing rings nothing.
+void TestEventQueue::clockSet()
+{
+    QFETCH(QList<int>, weekdays);
+    QFETCH(qint64, setTo);
+    QFETCH(int, rings);
+    QFETCH(qint64, next);
+
+    ManualTime time(secsAt("2026-03-04T07:00:00+02:00"));
+    EventQueue queue(time.dependencies());
+    queue.start();
+    Event alarm;
+    addDailyPattern(alarm, 7, 30, weekdays);
+    const quint32 cookie = add(queue, alarm.dbus_output("test"));
+    QCOMPARE(triggers(queue), (Triggers{{QString::number(cookie), triggerNs("2026-03-04T07:30:00+02:00")}}));
+
+    LogCapture capture;
+    clockWasSet(time, queue, setTo);
+    QCOMPARE(rangLines(capture.lines()), rings);
+    QCOMPARE(triggers(queue), (Triggers{{QString::number(cookie), triggerNs(next)}}));
+    QCOMPARE(queue.armedInterval(), int((next - setTo) * 1000));
+    // Nothing more until then.
+    time.setNowSecs(next - 1);
+    QCOMPARE(rangLines(capture.lines()), rings);
+    time.setNowSecs(next);
+    QCOMPARE(rangLines(capture.lines()), rings + 1);
+}
+
+void TestEventQueue::clockSetBackAfterRinging_data()
+{
+    QTest::addColumn<qint64>("setTo"); // after the 07:30 alarm rang on Wednesday
+    QTest::addColumn<qint64>("next");
+
+    QTest::addRow("five minutes back") << secsAt("2026-03-04T07:25:00+02:00") << secsAt("2026-03-05T07:30:00+02:00");
+    QTest::addRow("an hour back") << secsAt("2026-03-04T06:31:00+02:00") << secsAt("2026-03-05T07:30:00+02:00");
+    QTest::addRow("eleven hours back") << secsAt("2026-03-03T21:00:00+02:00") << secsAt("2026-03-05T07:30:00+02:00");
+    QTest::addRow("back, but after it") << secsAt("2026-03-04T07:45:00+02:00") << secsAt("2026-03-05T07:30:00+02:00");
+    // Longer steps back correct the date: that day's alarm rings as on any day.
+    QTest::addRow("a day back") << secsAt("2026-03-03T07:00:00+02:00") << secsAt("2026-03-03T07:30:00+02:00");
+    QTest::addRow("thirteen hours back") << secsAt("2026-03-03T19:00:00+02:00") << secsAt("2026-03-04T07:30:00+02:00");
+}
+
+// A clock set back after an alarm rang re-arms the timer for its next
+// occurrence; set back by less than half a day, it does not ring the one
+// that rang again.
+void TestEventQueue::clockSetBackAfterRinging()
+{
+    QFETCH(qint64, setTo);
+    QFETCH(qint64, next);
+
+    ManualTime time(secsAt("2026-03-04T07:00:00+02:00"));
+    EventQueue queue(time.dependencies());
+    queue.start();
+    Event alarm;
+    addDailyPattern(alarm, 7, 30);
+    const quint32 cookie = add(queue, alarm.dbus_output("test"));
+    LogCapture capture;
+    time.setNowSecs(secsAt("2026-03-04T08:00:00+02:00"));
+    QCOMPARE(rangLines(capture.lines()), 1);
+
+    clockWasSet(time, queue, setTo);
+    QCOMPARE(rangLines(capture.lines()), 1);
+    QCOMPARE(triggers(queue), (Triggers{{QString::number(cookie), triggerNs(next)}}));
+    QCOMPARE(queue.armedInterval(), int((next - setTo) * 1000));
+    time.setNowSecs(next - 1);
+    QCOMPARE(rangLines(capture.lines()), 1);
+    time.setNowSecs(next);
+    QCOMPARE(rangLines(capture.lines()), 2);
+}
+
+void TestEventQueue::ringsOnceAcrossDaylightSaving_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QTime>("alarm");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("to");
+    QTest::addColumn<QList<qint64>>("rings");
+
+    // Helsinki: 2026-03-29 03:00 EET -> 04:00 EEST; 2026-10-25 04:00 EEST -> 03:00 EET.
+    QTest::addRow("Helsinki, overlap: the first 03:30 only")
+        << QByteArray("Europe/Helsinki") << QTime(3, 30) << secsAt("2026-10-25T02:00:00+03:00")
+        << secsAt("2026-10-25T05:00:00+02:00") << QList<qint64>{secsAt("2026-10-25T03:30:00+03:00")};
+    QTest::addRow("Helsinki, gap: 03:30 at the gap's end")
+        << QByteArray("Europe/Helsinki") << QTime(3, 30) << secsAt("2026-03-29T02:00:00+02:00")
+        << secsAt("2026-03-29T06:00:00+03:00") << QList<qint64>{secsAt("2026-03-29T04:00:00+03:00")};
+    QTest::addRow("Helsinki, gap: 04:00 itself once")
+        << QByteArray("Europe/Helsinki") << QTime(4, 0) << secsAt("2026-03-29T02:00:00+02:00")
+        << secsAt("2026-03-29T06:00:00+03:00") << QList<qint64>{secsAt("2026-03-29T04:00:00+03:00")};
+    // New York: 2026-11-01 02:00 EDT -> 01:00 EST.
+    QTest::addRow("New York, overlap: the first 01:30 only")
+        << QByteArray("America/New_York") << QTime(1, 30) << secsAt("2026-11-01T00:00:00-04:00")
+        << secsAt("2026-11-01T03:00:00-05:00") << QList<qint64>{secsAt("2026-11-01T01:30:00-04:00")};
+    QTest::addRow("New York, around the overlap, 02:30 once")
+        << QByteArray("America/New_York") << QTime(2, 30) << secsAt("2026-11-01T00:00:00-04:00")
+        << secsAt("2026-11-01T04:00:00-05:00") << QList<qint64>{secsAt("2026-11-01T02:30:00-05:00")};
+}
+
+// Minute by minute across a daylight-saving change, a daily alarm rings
+// once, at the wall time set (the end of a gap that swallows it).
+void TestEventQueue::ringsOnceAcrossDaylightSaving()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QTime, alarm);
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    QFETCH(QList<qint64>, rings);
+
+    setZone(zone.constData());
+    ManualTime time(from);
+    EventQueue queue(time.dependencies());
+    queue.start();
+    Event event;
+    addDailyPattern(event, alarm.hour(), alarm.minute());
+    add(queue, event.dbus_output("test"));
+    LogCapture capture;
+    QList<qint64> rang;
+    for (qint64 t = from; t <= to; t += 60) {
+        const int before = rangLines(capture.lines());
+        time.setNowSecs(t);
+        if (rangLines(capture.lines()) > before)
+            rang.append(t);
+    }
+    QCOMPARE(rang, rings);
+}
+
+// After a zone change a 07:30 alarm rings at 07:30 in the new zone.
+void TestEventQueue::zoneChangeRingsAtTheNewWallTime()
+{
+    ManualTime time(secsAt("2026-03-04T07:00:00+02:00")); // 05:00 in London
+    EventQueue queue(time.dependencies());
+    queue.start();
+    Event alarm;
+    addDailyPattern(alarm, 7, 30);
+    const quint32 cookie = add(queue, alarm.dbus_output("test"));
+    LogCapture capture;
+    setZone("Europe/London");
+    queue.onTimeOrSettingsChanged();
+    QCOMPARE(triggers(queue), (Triggers{{QString::number(cookie), triggerNs("2026-03-04T07:30:00Z")}}));
+    time.setNowSecs(secsAt("2026-03-04T07:30:00+02:00"));
+    QCOMPARE(rangLines(capture.lines()), 0);
+    time.setNowSecs(secsAt("2026-03-04T07:30:00Z"));
+    QCOMPARE(rangLines(capture.lines()), 1);
 }
 
 // Events with the same attribute names and values hold one copy of each

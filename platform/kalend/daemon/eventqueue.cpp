@@ -18,6 +18,10 @@ namespace Kalend {
 
 namespace {
 
+// See onTimeOrSettingsChanged(): how far back a clock may be set for what
+// rang in between to count as heard already.
+constexpr qint64 rehearingWindowSecs = 12 * 3600;
+
 QueueError makeError(const QString &name, const QString &message)
 {
     return QueueError{name, message};
@@ -135,8 +139,21 @@ void EventQueue::onTimeOrSettingsChanged()
     Schedule::hostZoneChanged();
     const qint64 now = m_clock->nowMs() / 1000;
     for (auto it = m_events.begin(); it != m_events.end(); ++it) {
-        if (it->isWaiting())
-            setDue(it.key(), *it, Schedule::nextTrigger(it->event, it->tickerRung, now));
+        if (!it->isWaiting())
+            continue;
+        // A trigger that the clock was set past is still due: it rings
+        // once, late, at the next turn (onDue), rather than being passed
+        // over without a word.
+        if (TriggerIndex::isTrigger(it->due) && it->due <= now)
+            continue;
+        // The rest follow the new clock and zone (a 7:30 alarm rings at
+        // 7:30 in the new zone). A clock set back by less than half a day
+        // goes over time the person has just lived through: what rang in it
+        // was heard and does not ring twice. A longer step back corrects the
+        // date, and the occurrences of the days it goes over ring as on any
+        // day.
+        const bool heard = it->lastRang > now && it->lastRang - now < rehearingWindowSecs;
+        setDue(it.key(), *it, Schedule::nextTrigger(it->event, it->tickerRung, heard ? it->lastRang : now));
     }
     changed();
 }
@@ -462,12 +479,15 @@ void EventQueue::onTimeout()
 }
 
 // An event is due: today it rings by a line on the daemon's log, and moves
-// on to its next trigger or is served.
+// on to its next trigger or is served. `stored.due` may lie well before
+// `now` when the clock was set forward past it; it rings once all the same,
+// and moves on to the first occurrence after now.
 bool EventQueue::onDue(quint32 cookie, StoredEvent &stored, qint64 now)
 {
     const bool tickerRungBefore = stored.tickerRung;
     const EventState stateBefore = stored.state;
     qCInfo(lcKalendd, "kalendd: event %u rang", cookie);
+    stored.lastRang = stored.due;
     if (stored.event.hasTicker() && stored.event.ticker() > 0 && stored.due == stored.event.ticker())
         stored.tickerRung = true;
     const qint64 next = (stored.event.flags() & Event::SingleShot)

@@ -46,6 +46,9 @@ struct StoredEvent
     // Next trigger, seconds since the epoch; worked out afresh at start, so
     // not kept in the state file.
     qint64 due = Schedule::never;
+    // The occurrence that rang last, so that a clock set back a little does
+    // not ring it again. In memory only.
+    qint64 lastRang = Schedule::never;
     // The user who stored it, for the cap on events per user; not kept in
     // the state file, so events loaded at start count for nobody.
     uint owner = noOwner;
