@@ -38,5 +38,181 @@
         <source>Alarm off</source>
         <translation>المنبه متوقف</translation>
     </message>
+    <message id="qtn_cloc_choose_sound_title">
+        <source>Choose the alarm sound</source>
+        <translation>اختر صوت المنبه</translation>
+    </message>
+    <message id="qtn_cloc_sound_filter">
+        <source>Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)</source>
+        <translation>أصوات (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;كل الملفات (*)</translation>
+    </message>
+    <message id="qtn_cloc_field_time">
+        <source>Time</source>
+        <translation>الوقت</translation>
+    </message>
+    <message id="qtn_cloc_field_repeat">
+        <source>Repeat on</source>
+        <translation>التكرار</translation>
+    </message>
+    <message id="qtn_cloc_field_title">
+        <source>Title</source>
+        <translation>العنوان</translation>
+    </message>
+    <message id="qtn_cloc_title_placeholder">
+        <source>Alarm</source>
+        <translation type="unfinished">منبه</translation>
+    </message>
+    <message id="qtn_cloc_minutes_suffix">
+        <source> min</source>
+        <translation> دقيقة</translation>
+    </message>
+    <message id="qtn_cloc_field_snooze">
+        <source>Snooze length in minutes</source>
+        <translation>مدة الغفوة بالدقائق</translation>
+    </message>
+    <message id="qtn_cloc_choose_sound">
+        <source>Choose a sound file…</source>
+        <translation>اختر ملفًا صوتيًا…</translation>
+    </message>
+    <message id="qtn_cloc_default_tone">
+        <source>Default tone</source>
+        <translation>النغمة الافتراضية</translation>
+    </message>
+    <message id="qtn_cloc_field_enabled">
+        <source>Alarm on</source>
+        <translation>المنبه مفعّل</translation>
+    </message>
+    <message id="qtn_cloc_problem">
+        <source>Problem</source>
+        <translation>مشكلة</translation>
+    </message>
+    <message id="qtn_cloc_save">
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message id="qtn_cloc_cancel">
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message id="qtn_cloc_delete">
+        <source>Delete alarm</source>
+        <translation>حذف المنبه</translation>
+    </message>
+    <message id="qtn_cloc_field_sound">
+        <source>Sound</source>
+        <translation>الصوت</translation>
+    </message>
+    <message id="qtn_cloc_new_alarm">
+        <source>New alarm</source>
+        <translation>منبه جديد</translation>
+    </message>
+    <message id="qtn_cloc_change_alarm">
+        <source>Change alarm</source>
+        <translation>تعديل المنبه</translation>
+    </message>
+    <message id="qtn_cloc_default_tone_named">
+        <source>Default tone (%1)</source>
+        <translation>النغمة الافتراضية (%1)</translation>
+    </message>
+    <message id="qtn_cloc_sound_named">
+        <source>Sound: %1</source>
+        <translation>الصوت: %1</translation>
+    </message>
+    <message id="qtn_cloc_list_separator">
+        <source>, </source>
+        <translation>، </translation>
+    </message>
+    <message id="qtn_cloc_row_description">
+        <source>Opens the alarm for changes</source>
+        <translation>يفتح المنبه لتعديله</translation>
+    </message>
+    <message id="qtn_cloc_switch_alarm">
+        <source>Alarm %1 on</source>
+        <translation>تفعيل المنبه %1</translation>
+    </message>
+    <message id="qtn_cloc_repeat_once">
+        <source>Once</source>
+        <translation>مرة واحدة</translation>
+    </message>
+    <message id="qtn_cloc_repeat_every_day">
+        <source>Every day</source>
+        <translation>كل يوم</translation>
+    </message>
+    <message id="qtn_cloc_alarm_off">
+        <source>Off</source>
+        <translation>متوقف</translation>
+    </message>
+    <message id="qtn_cloc_window_title">
+        <source>Clock</source>
+        <translation>الساعة</translation>
+    </message>
+    <message id="qtn_cloc_add_alarm">
+        <source>Add alarm</source>
+        <translation>إضافة منبه</translation>
+    </message>
+    <message id="qtn_cloc_no_alarms_yet">
+        <source>No alarms yet.</source>
+        <translation>لا توجد منبهات بعد.</translation>
+    </message>
+    <message id="qtn_cloc_add_first_alarm">
+        <source>Add an alarm</source>
+        <translation>أضف منبهًا</translation>
+    </message>
+    <message id="qtn_cloc_try_again">
+        <source>Try again</source>
+        <translation>أعد المحاولة</translation>
+    </message>
+    <message id="qtn_cloc_err_not_saved">
+        <source>The alarm was not saved.</source>
+        <translation>لم يُحفظ المنبه.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_deleted">
+        <source>The alarm was not deleted.</source>
+        <translation>لم يُحذف المنبه.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_switched">
+        <source>The alarm was not switched.</source>
+        <translation>لم تتغير حالة المنبه.</translation>
+    </message>
+    <message id="qtn_cloc_err_daemon_absent">
+        <source>The alarm service is not running. Try again in a moment.</source>
+        <translation>خدمة المنبهات لا تعمل. أعد المحاولة بعد قليل.</translation>
+    </message>
+    <message id="qtn_cloc_err_state_not_saved">
+        <source>The alarm service could not write its store. The disk may be full or read-only.</source>
+        <translation>تعذّر على خدمة المنبهات الكتابة في مخزنها. ربما القرص ممتلئ أو للقراءة فقط.</translation>
+    </message>
+    <message id="qtn_cloc_err_too_many_events">
+        <source>There are too many alarms and events stored. Delete some and try again.</source>
+        <translation>المنبهات والأحداث المحفوظة كثيرة جدًا. احذف بعضها وأعد المحاولة.</translation>
+    </message>
+    <message id="qtn_cloc_err_event_too_large">
+        <source>The alarm is too large to store. Shorten its title.</source>
+        <translation>المنبه أكبر من أن يُحفظ. اختصر عنوانه.</translation>
+    </message>
+    <message id="qtn_cloc_err_alarm_gone">
+        <source>This alarm no longer exists. It was changed or deleted elsewhere.</source>
+        <translation>هذا المنبه لم يعد موجودًا. عُدّل أو حُذف من مكان آخر.</translation>
+    </message>
+    <message id="qtn_cloc_err_cookies_exhausted">
+        <source>The alarm service cannot take any new alarms.</source>
+        <translation>لا تستطيع خدمة المنبهات قبول منبهات جديدة.</translation>
+    </message>
+    <message id="qtn_cloc_err_invalid_alarm">
+        <source>The alarm service did not accept these alarm settings.</source>
+        <translation>لم تقبل خدمة المنبهات إعدادات هذا المنبه.</translation>
+    </message>
+    <message id="qtn_cloc_err_access_denied">
+        <source>The alarm service refused to take changes from the clock.</source>
+        <translation>رفضت خدمة المنبهات قبول التغييرات من الساعة.</translation>
+    </message>
+    <message id="qtn_cloc_err_refused">
+        <source>The alarm service refused the change.</source>
+        <translation>رفضت خدمة المنبهات التغيير.</translation>
+    </message>
+    <message id="qtn_cloc_err_list_unavailable">
+        <source>The alarm service is not running, so the alarms cannot be shown.</source>
+        <translation>خدمة المنبهات لا تعمل، لذا لا يمكن عرض المنبهات.</translation>
+    </message>
 </context>
 </TS>

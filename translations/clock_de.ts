@@ -34,5 +34,181 @@
         <source>Alarm off</source>
         <translation>Wecker aus</translation>
     </message>
+    <message id="qtn_cloc_choose_sound_title">
+        <source>Choose the alarm sound</source>
+        <translation>Weckton auswählen</translation>
+    </message>
+    <message id="qtn_cloc_sound_filter">
+        <source>Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)</source>
+        <translation>Töne (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;Alle Dateien (*)</translation>
+    </message>
+    <message id="qtn_cloc_field_time">
+        <source>Time</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message id="qtn_cloc_field_repeat">
+        <source>Repeat on</source>
+        <translation>Wiederholen am</translation>
+    </message>
+    <message id="qtn_cloc_field_title">
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message id="qtn_cloc_title_placeholder">
+        <source>Alarm</source>
+        <translation type="unfinished">Wecker</translation>
+    </message>
+    <message id="qtn_cloc_minutes_suffix">
+        <source> min</source>
+        <translation> Min.</translation>
+    </message>
+    <message id="qtn_cloc_field_snooze">
+        <source>Snooze length in minutes</source>
+        <translation>Schlummerdauer in Minuten</translation>
+    </message>
+    <message id="qtn_cloc_choose_sound">
+        <source>Choose a sound file…</source>
+        <translation>Tondatei auswählen…</translation>
+    </message>
+    <message id="qtn_cloc_default_tone">
+        <source>Default tone</source>
+        <translation>Standardton</translation>
+    </message>
+    <message id="qtn_cloc_field_enabled">
+        <source>Alarm on</source>
+        <translation>Wecker an</translation>
+    </message>
+    <message id="qtn_cloc_problem">
+        <source>Problem</source>
+        <translation>Problem</translation>
+    </message>
+    <message id="qtn_cloc_save">
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message id="qtn_cloc_cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="qtn_cloc_delete">
+        <source>Delete alarm</source>
+        <translation>Wecker löschen</translation>
+    </message>
+    <message id="qtn_cloc_field_sound">
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
+    <message id="qtn_cloc_new_alarm">
+        <source>New alarm</source>
+        <translation>Neuer Wecker</translation>
+    </message>
+    <message id="qtn_cloc_change_alarm">
+        <source>Change alarm</source>
+        <translation>Wecker ändern</translation>
+    </message>
+    <message id="qtn_cloc_default_tone_named">
+        <source>Default tone (%1)</source>
+        <translation>Standardton (%1)</translation>
+    </message>
+    <message id="qtn_cloc_sound_named">
+        <source>Sound: %1</source>
+        <translation>Ton: %1</translation>
+    </message>
+    <message id="qtn_cloc_list_separator">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="qtn_cloc_row_description">
+        <source>Opens the alarm for changes</source>
+        <translation>Öffnet den Wecker zum Ändern</translation>
+    </message>
+    <message id="qtn_cloc_switch_alarm">
+        <source>Alarm %1 on</source>
+        <translation>Wecker %1 an</translation>
+    </message>
+    <message id="qtn_cloc_repeat_once">
+        <source>Once</source>
+        <translation>Einmal</translation>
+    </message>
+    <message id="qtn_cloc_repeat_every_day">
+        <source>Every day</source>
+        <translation>Jeden Tag</translation>
+    </message>
+    <message id="qtn_cloc_alarm_off">
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message id="qtn_cloc_window_title">
+        <source>Clock</source>
+        <translation>Uhr</translation>
+    </message>
+    <message id="qtn_cloc_add_alarm">
+        <source>Add alarm</source>
+        <translation>Wecker hinzufügen</translation>
+    </message>
+    <message id="qtn_cloc_no_alarms_yet">
+        <source>No alarms yet.</source>
+        <translation>Noch keine Wecker.</translation>
+    </message>
+    <message id="qtn_cloc_add_first_alarm">
+        <source>Add an alarm</source>
+        <translation>Einen Wecker hinzufügen</translation>
+    </message>
+    <message id="qtn_cloc_try_again">
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message id="qtn_cloc_err_not_saved">
+        <source>The alarm was not saved.</source>
+        <translation>Der Wecker wurde nicht gespeichert.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_deleted">
+        <source>The alarm was not deleted.</source>
+        <translation>Der Wecker wurde nicht gelöscht.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_switched">
+        <source>The alarm was not switched.</source>
+        <translation>Der Wecker wurde nicht umgeschaltet.</translation>
+    </message>
+    <message id="qtn_cloc_err_daemon_absent">
+        <source>The alarm service is not running. Try again in a moment.</source>
+        <translation>Der Weckdienst läuft nicht. Versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message id="qtn_cloc_err_state_not_saved">
+        <source>The alarm service could not write its store. The disk may be full or read-only.</source>
+        <translation>Der Weckdienst konnte seinen Speicher nicht schreiben. Der Datenträger ist vielleicht voll oder schreibgeschützt.</translation>
+    </message>
+    <message id="qtn_cloc_err_too_many_events">
+        <source>There are too many alarms and events stored. Delete some and try again.</source>
+        <translation>Es sind zu viele Wecker und Termine gespeichert. Löschen Sie einige und versuchen Sie es erneut.</translation>
+    </message>
+    <message id="qtn_cloc_err_event_too_large">
+        <source>The alarm is too large to store. Shorten its title.</source>
+        <translation>Der Wecker ist zu groß zum Speichern. Kürzen Sie seinen Titel.</translation>
+    </message>
+    <message id="qtn_cloc_err_alarm_gone">
+        <source>This alarm no longer exists. It was changed or deleted elsewhere.</source>
+        <translation>Diesen Wecker gibt es nicht mehr. Er wurde anderswo geändert oder gelöscht.</translation>
+    </message>
+    <message id="qtn_cloc_err_cookies_exhausted">
+        <source>The alarm service cannot take any new alarms.</source>
+        <translation>Der Weckdienst kann keine neuen Wecker mehr annehmen.</translation>
+    </message>
+    <message id="qtn_cloc_err_invalid_alarm">
+        <source>The alarm service did not accept these alarm settings.</source>
+        <translation>Der Weckdienst hat diese Weckereinstellungen nicht angenommen.</translation>
+    </message>
+    <message id="qtn_cloc_err_access_denied">
+        <source>The alarm service refused to take changes from the clock.</source>
+        <translation>Der Weckdienst hat Änderungen der Uhr abgelehnt.</translation>
+    </message>
+    <message id="qtn_cloc_err_refused">
+        <source>The alarm service refused the change.</source>
+        <translation>Der Weckdienst hat die Änderung abgelehnt.</translation>
+    </message>
+    <message id="qtn_cloc_err_list_unavailable">
+        <source>The alarm service is not running, so the alarms cannot be shown.</source>
+        <translation>Der Weckdienst läuft nicht, daher können die Wecker nicht angezeigt werden.</translation>
+    </message>
 </context>
 </TS>

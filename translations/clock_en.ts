@@ -34,5 +34,181 @@
         <source>Alarm off</source>
         <translation>Alarm off</translation>
     </message>
+    <message id="qtn_cloc_choose_sound_title">
+        <source>Choose the alarm sound</source>
+        <translation>Choose the alarm sound</translation>
+    </message>
+    <message id="qtn_cloc_sound_filter">
+        <source>Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)</source>
+        <translation>Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)</translation>
+    </message>
+    <message id="qtn_cloc_field_time">
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message id="qtn_cloc_field_repeat">
+        <source>Repeat on</source>
+        <translation>Repeat on</translation>
+    </message>
+    <message id="qtn_cloc_field_title">
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message id="qtn_cloc_title_placeholder">
+        <source>Alarm</source>
+        <translation type="unfinished">Alarm</translation>
+    </message>
+    <message id="qtn_cloc_minutes_suffix">
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message id="qtn_cloc_field_snooze">
+        <source>Snooze length in minutes</source>
+        <translation>Snooze length in minutes</translation>
+    </message>
+    <message id="qtn_cloc_choose_sound">
+        <source>Choose a sound file…</source>
+        <translation>Choose a sound file…</translation>
+    </message>
+    <message id="qtn_cloc_default_tone">
+        <source>Default tone</source>
+        <translation>Default tone</translation>
+    </message>
+    <message id="qtn_cloc_field_enabled">
+        <source>Alarm on</source>
+        <translation>Alarm on</translation>
+    </message>
+    <message id="qtn_cloc_problem">
+        <source>Problem</source>
+        <translation>Problem</translation>
+    </message>
+    <message id="qtn_cloc_save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="qtn_cloc_cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="qtn_cloc_delete">
+        <source>Delete alarm</source>
+        <translation>Delete alarm</translation>
+    </message>
+    <message id="qtn_cloc_field_sound">
+        <source>Sound</source>
+        <translation>Sound</translation>
+    </message>
+    <message id="qtn_cloc_new_alarm">
+        <source>New alarm</source>
+        <translation>New alarm</translation>
+    </message>
+    <message id="qtn_cloc_change_alarm">
+        <source>Change alarm</source>
+        <translation>Change alarm</translation>
+    </message>
+    <message id="qtn_cloc_default_tone_named">
+        <source>Default tone (%1)</source>
+        <translation>Default tone (%1)</translation>
+    </message>
+    <message id="qtn_cloc_sound_named">
+        <source>Sound: %1</source>
+        <translation>Sound: %1</translation>
+    </message>
+    <message id="qtn_cloc_list_separator">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="qtn_cloc_row_description">
+        <source>Opens the alarm for changes</source>
+        <translation>Opens the alarm for changes</translation>
+    </message>
+    <message id="qtn_cloc_switch_alarm">
+        <source>Alarm %1 on</source>
+        <translation>Alarm %1 on</translation>
+    </message>
+    <message id="qtn_cloc_repeat_once">
+        <source>Once</source>
+        <translation>Once</translation>
+    </message>
+    <message id="qtn_cloc_repeat_every_day">
+        <source>Every day</source>
+        <translation>Every day</translation>
+    </message>
+    <message id="qtn_cloc_alarm_off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="qtn_cloc_window_title">
+        <source>Clock</source>
+        <translation>Clock</translation>
+    </message>
+    <message id="qtn_cloc_add_alarm">
+        <source>Add alarm</source>
+        <translation>Add alarm</translation>
+    </message>
+    <message id="qtn_cloc_no_alarms_yet">
+        <source>No alarms yet.</source>
+        <translation>No alarms yet.</translation>
+    </message>
+    <message id="qtn_cloc_add_first_alarm">
+        <source>Add an alarm</source>
+        <translation>Add an alarm</translation>
+    </message>
+    <message id="qtn_cloc_try_again">
+        <source>Try again</source>
+        <translation>Try again</translation>
+    </message>
+    <message id="qtn_cloc_err_not_saved">
+        <source>The alarm was not saved.</source>
+        <translation>The alarm was not saved.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_deleted">
+        <source>The alarm was not deleted.</source>
+        <translation>The alarm was not deleted.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_switched">
+        <source>The alarm was not switched.</source>
+        <translation>The alarm was not switched.</translation>
+    </message>
+    <message id="qtn_cloc_err_daemon_absent">
+        <source>The alarm service is not running. Try again in a moment.</source>
+        <translation>The alarm service is not running. Try again in a moment.</translation>
+    </message>
+    <message id="qtn_cloc_err_state_not_saved">
+        <source>The alarm service could not write its store. The disk may be full or read-only.</source>
+        <translation>The alarm service could not write its store. The disk may be full or read-only.</translation>
+    </message>
+    <message id="qtn_cloc_err_too_many_events">
+        <source>There are too many alarms and events stored. Delete some and try again.</source>
+        <translation>There are too many alarms and events stored. Delete some and try again.</translation>
+    </message>
+    <message id="qtn_cloc_err_event_too_large">
+        <source>The alarm is too large to store. Shorten its title.</source>
+        <translation>The alarm is too large to store. Shorten its title.</translation>
+    </message>
+    <message id="qtn_cloc_err_alarm_gone">
+        <source>This alarm no longer exists. It was changed or deleted elsewhere.</source>
+        <translation>This alarm no longer exists. It was changed or deleted elsewhere.</translation>
+    </message>
+    <message id="qtn_cloc_err_cookies_exhausted">
+        <source>The alarm service cannot take any new alarms.</source>
+        <translation>The alarm service cannot take any new alarms.</translation>
+    </message>
+    <message id="qtn_cloc_err_invalid_alarm">
+        <source>The alarm service did not accept these alarm settings.</source>
+        <translation>The alarm service did not accept these alarm settings.</translation>
+    </message>
+    <message id="qtn_cloc_err_access_denied">
+        <source>The alarm service refused to take changes from the clock.</source>
+        <translation>The alarm service refused to take changes from the clock.</translation>
+    </message>
+    <message id="qtn_cloc_err_refused">
+        <source>The alarm service refused the change.</source>
+        <translation>The alarm service refused the change.</translation>
+    </message>
+    <message id="qtn_cloc_err_list_unavailable">
+        <source>The alarm service is not running, so the alarms cannot be shown.</source>
+        <translation>The alarm service is not running, so the alarms cannot be shown.</translation>
+    </message>
 </context>
 </TS>

@@ -34,5 +34,181 @@
         <source>Alarm off</source>
         <translation>Herätys pois</translation>
     </message>
+    <message id="qtn_cloc_choose_sound_title">
+        <source>Choose the alarm sound</source>
+        <translation>Valitse hälytysääni</translation>
+    </message>
+    <message id="qtn_cloc_sound_filter">
+        <source>Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)</source>
+        <translation>Äänet (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;Kaikki tiedostot (*)</translation>
+    </message>
+    <message id="qtn_cloc_field_time">
+        <source>Time</source>
+        <translation>Aika</translation>
+    </message>
+    <message id="qtn_cloc_field_repeat">
+        <source>Repeat on</source>
+        <translation>Toista</translation>
+    </message>
+    <message id="qtn_cloc_field_title">
+        <source>Title</source>
+        <translation>Nimi</translation>
+    </message>
+    <message id="qtn_cloc_title_placeholder">
+        <source>Alarm</source>
+        <translation type="unfinished">Herätys</translation>
+    </message>
+    <message id="qtn_cloc_minutes_suffix">
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message id="qtn_cloc_field_snooze">
+        <source>Snooze length in minutes</source>
+        <translation>Torkun pituus minuutteina</translation>
+    </message>
+    <message id="qtn_cloc_choose_sound">
+        <source>Choose a sound file…</source>
+        <translation>Valitse äänitiedosto…</translation>
+    </message>
+    <message id="qtn_cloc_default_tone">
+        <source>Default tone</source>
+        <translation>Oletusääni</translation>
+    </message>
+    <message id="qtn_cloc_field_enabled">
+        <source>Alarm on</source>
+        <translation>Herätys päällä</translation>
+    </message>
+    <message id="qtn_cloc_problem">
+        <source>Problem</source>
+        <translation>Ongelma</translation>
+    </message>
+    <message id="qtn_cloc_save">
+        <source>Save</source>
+        <translation>Tallenna</translation>
+    </message>
+    <message id="qtn_cloc_cancel">
+        <source>Cancel</source>
+        <translation>Peruuta</translation>
+    </message>
+    <message id="qtn_cloc_delete">
+        <source>Delete alarm</source>
+        <translation>Poista herätys</translation>
+    </message>
+    <message id="qtn_cloc_field_sound">
+        <source>Sound</source>
+        <translation>Ääni</translation>
+    </message>
+    <message id="qtn_cloc_new_alarm">
+        <source>New alarm</source>
+        <translation>Uusi herätys</translation>
+    </message>
+    <message id="qtn_cloc_change_alarm">
+        <source>Change alarm</source>
+        <translation>Muuta herätystä</translation>
+    </message>
+    <message id="qtn_cloc_default_tone_named">
+        <source>Default tone (%1)</source>
+        <translation>Oletusääni (%1)</translation>
+    </message>
+    <message id="qtn_cloc_sound_named">
+        <source>Sound: %1</source>
+        <translation>Ääni: %1</translation>
+    </message>
+    <message id="qtn_cloc_list_separator">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="qtn_cloc_row_description">
+        <source>Opens the alarm for changes</source>
+        <translation>Avaa herätyksen muutettavaksi</translation>
+    </message>
+    <message id="qtn_cloc_switch_alarm">
+        <source>Alarm %1 on</source>
+        <translation>Herätys %1 päällä</translation>
+    </message>
+    <message id="qtn_cloc_repeat_once">
+        <source>Once</source>
+        <translation>Kerran</translation>
+    </message>
+    <message id="qtn_cloc_repeat_every_day">
+        <source>Every day</source>
+        <translation>Joka päivä</translation>
+    </message>
+    <message id="qtn_cloc_alarm_off">
+        <source>Off</source>
+        <translation>Pois</translation>
+    </message>
+    <message id="qtn_cloc_window_title">
+        <source>Clock</source>
+        <translation>Kello</translation>
+    </message>
+    <message id="qtn_cloc_add_alarm">
+        <source>Add alarm</source>
+        <translation>Lisää herätys</translation>
+    </message>
+    <message id="qtn_cloc_no_alarms_yet">
+        <source>No alarms yet.</source>
+        <translation>Ei vielä herätyksiä.</translation>
+    </message>
+    <message id="qtn_cloc_add_first_alarm">
+        <source>Add an alarm</source>
+        <translation>Lisää herätys</translation>
+    </message>
+    <message id="qtn_cloc_try_again">
+        <source>Try again</source>
+        <translation>Yritä uudelleen</translation>
+    </message>
+    <message id="qtn_cloc_err_not_saved">
+        <source>The alarm was not saved.</source>
+        <translation>Herätystä ei tallennettu.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_deleted">
+        <source>The alarm was not deleted.</source>
+        <translation>Herätystä ei poistettu.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_switched">
+        <source>The alarm was not switched.</source>
+        <translation>Herätystä ei kytketty.</translation>
+    </message>
+    <message id="qtn_cloc_err_daemon_absent">
+        <source>The alarm service is not running. Try again in a moment.</source>
+        <translation>Herätyspalvelu ei ole käynnissä. Yritä hetken kuluttua uudelleen.</translation>
+    </message>
+    <message id="qtn_cloc_err_state_not_saved">
+        <source>The alarm service could not write its store. The disk may be full or read-only.</source>
+        <translation>Herätyspalvelu ei voinut kirjoittaa tallennustaan. Levy voi olla täynnä tai vain luettavissa.</translation>
+    </message>
+    <message id="qtn_cloc_err_too_many_events">
+        <source>There are too many alarms and events stored. Delete some and try again.</source>
+        <translation>Herätyksiä ja tapahtumia on tallennettu liikaa. Poista joitakin ja yritä uudelleen.</translation>
+    </message>
+    <message id="qtn_cloc_err_event_too_large">
+        <source>The alarm is too large to store. Shorten its title.</source>
+        <translation>Herätys on liian suuri tallennettavaksi. Lyhennä sen nimeä.</translation>
+    </message>
+    <message id="qtn_cloc_err_alarm_gone">
+        <source>This alarm no longer exists. It was changed or deleted elsewhere.</source>
+        <translation>Tätä herätystä ei enää ole. Sitä muutettiin tai se poistettiin muualla.</translation>
+    </message>
+    <message id="qtn_cloc_err_cookies_exhausted">
+        <source>The alarm service cannot take any new alarms.</source>
+        <translation>Herätyspalvelu ei voi ottaa vastaan uusia herätyksiä.</translation>
+    </message>
+    <message id="qtn_cloc_err_invalid_alarm">
+        <source>The alarm service did not accept these alarm settings.</source>
+        <translation>Herätyspalvelu ei hyväksynyt näitä herätyksen asetuksia.</translation>
+    </message>
+    <message id="qtn_cloc_err_access_denied">
+        <source>The alarm service refused to take changes from the clock.</source>
+        <translation>Herätyspalvelu kieltäytyi ottamasta muutoksia kellolta.</translation>
+    </message>
+    <message id="qtn_cloc_err_refused">
+        <source>The alarm service refused the change.</source>
+        <translation>Herätyspalvelu hylkäsi muutoksen.</translation>
+    </message>
+    <message id="qtn_cloc_err_list_unavailable">
+        <source>The alarm service is not running, so the alarms cannot be shown.</source>
+        <translation>Herätyspalvelu ei ole käynnissä, joten herätyksiä ei voi näyttää.</translation>
+    </message>
 </context>
 </TS>

@@ -34,5 +34,181 @@
         <source>Alarm off</source>
         <translation>התראה כבויה</translation>
     </message>
+    <message id="qtn_cloc_choose_sound_title">
+        <source>Choose the alarm sound</source>
+        <translation>בחירת צליל ההתראה</translation>
+    </message>
+    <message id="qtn_cloc_sound_filter">
+        <source>Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)</source>
+        <translation>צלילים (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;כל הקבצים (*)</translation>
+    </message>
+    <message id="qtn_cloc_field_time">
+        <source>Time</source>
+        <translation>שעה</translation>
+    </message>
+    <message id="qtn_cloc_field_repeat">
+        <source>Repeat on</source>
+        <translation>חזרה בימים</translation>
+    </message>
+    <message id="qtn_cloc_field_title">
+        <source>Title</source>
+        <translation>כותרת</translation>
+    </message>
+    <message id="qtn_cloc_title_placeholder">
+        <source>Alarm</source>
+        <translation type="unfinished">התראה</translation>
+    </message>
+    <message id="qtn_cloc_minutes_suffix">
+        <source> min</source>
+        <translation> דק׳</translation>
+    </message>
+    <message id="qtn_cloc_field_snooze">
+        <source>Snooze length in minutes</source>
+        <translation>משך הנודניק בדקות</translation>
+    </message>
+    <message id="qtn_cloc_choose_sound">
+        <source>Choose a sound file…</source>
+        <translation>בחירת קובץ צליל…</translation>
+    </message>
+    <message id="qtn_cloc_default_tone">
+        <source>Default tone</source>
+        <translation>צליל ברירת המחדל</translation>
+    </message>
+    <message id="qtn_cloc_field_enabled">
+        <source>Alarm on</source>
+        <translation>ההתראה פעילה</translation>
+    </message>
+    <message id="qtn_cloc_problem">
+        <source>Problem</source>
+        <translation>בעיה</translation>
+    </message>
+    <message id="qtn_cloc_save">
+        <source>Save</source>
+        <translation>שמירה</translation>
+    </message>
+    <message id="qtn_cloc_cancel">
+        <source>Cancel</source>
+        <translation>ביטול</translation>
+    </message>
+    <message id="qtn_cloc_delete">
+        <source>Delete alarm</source>
+        <translation>מחיקת ההתראה</translation>
+    </message>
+    <message id="qtn_cloc_field_sound">
+        <source>Sound</source>
+        <translation>צליל</translation>
+    </message>
+    <message id="qtn_cloc_new_alarm">
+        <source>New alarm</source>
+        <translation>התראה חדשה</translation>
+    </message>
+    <message id="qtn_cloc_change_alarm">
+        <source>Change alarm</source>
+        <translation>שינוי התראה</translation>
+    </message>
+    <message id="qtn_cloc_default_tone_named">
+        <source>Default tone (%1)</source>
+        <translation>צליל ברירת המחדל (%1)</translation>
+    </message>
+    <message id="qtn_cloc_sound_named">
+        <source>Sound: %1</source>
+        <translation>צליל: %1</translation>
+    </message>
+    <message id="qtn_cloc_list_separator">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="qtn_cloc_row_description">
+        <source>Opens the alarm for changes</source>
+        <translation>פותח את ההתראה לשינוי</translation>
+    </message>
+    <message id="qtn_cloc_switch_alarm">
+        <source>Alarm %1 on</source>
+        <translation>התראה %1 פעילה</translation>
+    </message>
+    <message id="qtn_cloc_repeat_once">
+        <source>Once</source>
+        <translation>פעם אחת</translation>
+    </message>
+    <message id="qtn_cloc_repeat_every_day">
+        <source>Every day</source>
+        <translation>כל יום</translation>
+    </message>
+    <message id="qtn_cloc_alarm_off">
+        <source>Off</source>
+        <translation>כבויה</translation>
+    </message>
+    <message id="qtn_cloc_window_title">
+        <source>Clock</source>
+        <translation>שעון</translation>
+    </message>
+    <message id="qtn_cloc_add_alarm">
+        <source>Add alarm</source>
+        <translation>הוספת התראה</translation>
+    </message>
+    <message id="qtn_cloc_no_alarms_yet">
+        <source>No alarms yet.</source>
+        <translation>אין עדיין התראות.</translation>
+    </message>
+    <message id="qtn_cloc_add_first_alarm">
+        <source>Add an alarm</source>
+        <translation>הוספת התראה</translation>
+    </message>
+    <message id="qtn_cloc_try_again">
+        <source>Try again</source>
+        <translation>ניסיון נוסף</translation>
+    </message>
+    <message id="qtn_cloc_err_not_saved">
+        <source>The alarm was not saved.</source>
+        <translation>ההתראה לא נשמרה.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_deleted">
+        <source>The alarm was not deleted.</source>
+        <translation>ההתראה לא נמחקה.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_switched">
+        <source>The alarm was not switched.</source>
+        <translation>מצב ההתראה לא השתנה.</translation>
+    </message>
+    <message id="qtn_cloc_err_daemon_absent">
+        <source>The alarm service is not running. Try again in a moment.</source>
+        <translation>שירות ההתראות אינו פועל. נסו שוב בעוד רגע.</translation>
+    </message>
+    <message id="qtn_cloc_err_state_not_saved">
+        <source>The alarm service could not write its store. The disk may be full or read-only.</source>
+        <translation>שירות ההתראות לא הצליח לכתוב למאגר שלו. ייתכן שהדיסק מלא או מוגן מפני כתיבה.</translation>
+    </message>
+    <message id="qtn_cloc_err_too_many_events">
+        <source>There are too many alarms and events stored. Delete some and try again.</source>
+        <translation>שמורות יותר מדי התראות ואירועים. מחקו חלק מהן ונסו שוב.</translation>
+    </message>
+    <message id="qtn_cloc_err_event_too_large">
+        <source>The alarm is too large to store. Shorten its title.</source>
+        <translation>ההתראה גדולה מכדי להישמר. קצרו את הכותרת.</translation>
+    </message>
+    <message id="qtn_cloc_err_alarm_gone">
+        <source>This alarm no longer exists. It was changed or deleted elsewhere.</source>
+        <translation>ההתראה הזו כבר לא קיימת. היא שונתה או נמחקה במקום אחר.</translation>
+    </message>
+    <message id="qtn_cloc_err_cookies_exhausted">
+        <source>The alarm service cannot take any new alarms.</source>
+        <translation>שירות ההתראות לא יכול לקבל התראות חדשות.</translation>
+    </message>
+    <message id="qtn_cloc_err_invalid_alarm">
+        <source>The alarm service did not accept these alarm settings.</source>
+        <translation>שירות ההתראות לא קיבל את הגדרות ההתראה האלה.</translation>
+    </message>
+    <message id="qtn_cloc_err_access_denied">
+        <source>The alarm service refused to take changes from the clock.</source>
+        <translation>שירות ההתראות סירב לקבל שינויים מהשעון.</translation>
+    </message>
+    <message id="qtn_cloc_err_refused">
+        <source>The alarm service refused the change.</source>
+        <translation>שירות ההתראות דחה את השינוי.</translation>
+    </message>
+    <message id="qtn_cloc_err_list_unavailable">
+        <source>The alarm service is not running, so the alarms cannot be shown.</source>
+        <translation>שירות ההתראות אינו פועל, ולכן אי אפשר להציג את ההתראות.</translation>
+    </message>
 </context>
 </TS>

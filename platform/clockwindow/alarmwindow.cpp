@@ -3,38 +3,430 @@
 
 #include "alarmwindow.h"
 
+#include "alarmeditor.h"
+#include "alarmlist.h"
+#include "alarmrow.h"
+#include "alarmtext.h"
+#include "daemonrefusals.h"
+#include "failuretext.h"
+#include "minuteticker.h"
+
+#include <utility.h>
+#include <vlocale.h>
+
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace ClockWindow {
 
+namespace {
+
+// Sizes for a finger and colours that keep at least 4.5:1 contrast.
+const char windowStyle[] = R"(
+QWidget { font-size: 16px; color: #1f2328; }
+#alarmWindow, #listPage, #rowsBox, #alarmEditor { background: #f6f8fa; }
+#heading { font-size: 24px; font-weight: 600; padding: 4px 0; }
+#alarmRow { background: #ffffff; border: 1px solid #d0d7de; border-radius: 8px; min-height: 72px; }
+#alarmTime { font-size: 28px; font-weight: 600; }
+#alarmTitle { font-size: 18px; }
+#alarmDays, #alarmTimeLeft { color: #424a53; }
+QLabel[off="true"] { color: #57606a; }
+QPushButton { min-height: 44px; min-width: 44px; padding: 0 16px; border-radius: 8px;
+              background: #e8ecf0; border: 1px solid #6e7781; }
+QPushButton:focus, QAbstractButton:focus { border: 3px solid #0b57d0; }
+QPushButton:disabled { color: #57606a; border-color: #afb8c1; }
+#addAlarm, #emptyAddAlarm, #save { background: #0b57d0; color: #ffffff; border-color: #0b57d0; font-weight: 600; }
+#addAlarm:focus, #emptyAddAlarm:focus, #save:focus { border: 3px solid #1f2328; }
+#delete { color: #a40e26; }
+QCheckBox { min-height: 44px; spacing: 8px; }
+QCheckBox::indicator { width: 28px; height: 28px; }
+QTimeEdit, QSpinBox, QLineEdit { min-height: 44px; font-size: 18px; padding: 0 6px; background: #ffffff;
+                                 border: 1px solid #6e7781; border-radius: 6px; }
+QTimeEdit:focus, QSpinBox:focus, QLineEdit:focus { border: 3px solid #0b57d0; }
+#problem, #banner { background: #fff1f0; color: #82071e; border: 1px solid #cf222e; border-radius: 6px; padding: 8px; }
+#emptyText, #unavailableText { font-size: 18px; color: #424a53; }
+)";
+
+} // namespace
+
 struct AlarmWindow::Private
 {
-    QLabel *heading = nullptr;
+    VLocale locale;
+    std::unique_ptr<AlarmText> text;
+    AlarmList list;
+    std::unique_ptr<MinuteTicker> ticker;
+    std::unique_ptr<DaemonRefusals> refusals;
+
+    QStackedWidget *pages = nullptr;
+    QWidget *listPage = nullptr;
+    QPushButton *add = nullptr;
+    QLabel *banner = nullptr;
+    QScrollArea *scroll = nullptr;
+    QWidget *rowsBox = nullptr;
+    QVBoxLayout *rowsLayout = nullptr;
+    QWidget *empty = nullptr;
+    QWidget *unavailable = nullptr;
+    QList<AlarmRow *> rows;
+    AlarmEditor *editor = nullptr;
+
+    // A change that failed and waits for the daemon's reason.
+    bool failurePending = false;
+    FailureText::Action failedAction = FailureText::Action::Save;
+    QPointer<QWidget> failureShownIn;
+    int rowToFocus = -1;
+
+    void showFailure(FailureText::Action action, QWidget *where, const QString &reason = QString())
+    {
+        QString text = FailureText::headline(action);
+        if (!reason.isEmpty())
+            text += QLatin1Char(' ') + reason;
+        if (where == editor) {
+            editor->showProblem(text);
+        } else {
+            banner->setText(text);
+            banner->setAccessibleDescription(text);
+            banner->setVisible(!text.isEmpty());
+        }
+    }
 };
 
 AlarmWindow::AlarmWindow(QWidget *parent)
     : QWidget(parent)
     , d(new Private)
 {
-    //% "Alarms"
-    const QString title = qtTrId("qtn_cloc_status_menu_alarms");
-    setWindowTitle(title);
     setObjectName(QStringLiteral("alarmWindow"));
+    //% "Clock"
+    setWindowTitle(qtTrId("qtn_cloc_window_title"));
+    setStyleSheet(QString::fromUtf8(windowStyle));
+    d->text.reset(new AlarmText(d->locale));
+    d->ticker.reset(new MinuteTicker);
+    d->refusals.reset(new DaemonRefusals(QDBusConnection::sessionBus()));
+
+    // The list page.
+    d->listPage = new QWidget;
+    d->listPage->setObjectName(QStringLiteral("listPage"));
+    auto *heading = new QLabel(qtTrId("qtn_cloc_status_menu_alarms"), d->listPage);
+    heading->setObjectName(QStringLiteral("heading"));
+    //% "Add alarm"
+    d->add = new QPushButton(qtTrId("qtn_cloc_add_alarm"), d->listPage);
+    d->add->setObjectName(QStringLiteral("addAlarm"));
+    connect(d->add, &QPushButton::clicked, this, &AlarmWindow::addAlarm);
+    auto *header = new QHBoxLayout;
+    header->addWidget(heading, 1);
+    header->addWidget(d->add);
+
+    d->banner = new QLabel(d->listPage);
+    d->banner->setObjectName(QStringLiteral("banner"));
+    d->banner->setWordWrap(true);
+    d->banner->setTextFormat(Qt::PlainText);
+    d->banner->setAccessibleName(qtTrId("qtn_cloc_problem"));
+    d->banner->hide();
+
+    d->rowsBox = new QWidget;
+    d->rowsBox->setObjectName(QStringLiteral("rowsBox"));
+    d->rowsLayout = new QVBoxLayout(d->rowsBox);
+    d->rowsLayout->setContentsMargins(0, 0, 0, 0);
+    d->rowsLayout->setSpacing(8);
+    d->rowsLayout->addStretch();
+    d->scroll = new QScrollArea(d->listPage);
+    d->scroll->setObjectName(QStringLiteral("alarmList"));
+    d->scroll->setWidgetResizable(true);
+    d->scroll->setFrameShape(QFrame::NoFrame);
+    d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->scroll->setWidget(d->rowsBox);
+    d->scroll->setAccessibleName(qtTrId("qtn_cloc_status_menu_alarms"));
+
+    d->empty = new QWidget(d->listPage);
+    d->empty->setObjectName(QStringLiteral("emptyState"));
+    //% "No alarms yet."
+    auto *emptyText = new QLabel(qtTrId("qtn_cloc_no_alarms_yet"), d->empty);
+    emptyText->setObjectName(QStringLiteral("emptyText"));
+    emptyText->setAlignment(Qt::AlignCenter);
+    //% "Add an alarm"
+    auto *emptyAdd = new QPushButton(qtTrId("qtn_cloc_add_first_alarm"), d->empty);
+    emptyAdd->setObjectName(QStringLiteral("emptyAddAlarm"));
+    connect(emptyAdd, &QPushButton::clicked, this, &AlarmWindow::addAlarm);
+    auto *emptyLayout = new QVBoxLayout(d->empty);
+    emptyLayout->addStretch();
+    emptyLayout->addWidget(emptyText);
+    emptyLayout->addWidget(emptyAdd, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+
+    d->unavailable = new QWidget(d->listPage);
+    d->unavailable->setObjectName(QStringLiteral("unavailableState"));
+    auto *unavailableText = new QLabel(FailureText::listUnavailable(), d->unavailable);
+    unavailableText->setObjectName(QStringLiteral("unavailableText"));
+    unavailableText->setWordWrap(true);
+    unavailableText->setAlignment(Qt::AlignCenter);
+    //% "Try again"
+    auto *retry = new QPushButton(qtTrId("qtn_cloc_try_again"), d->unavailable);
+    retry->setObjectName(QStringLiteral("retry"));
+    connect(retry, &QPushButton::clicked, this, &AlarmWindow::reload);
+    auto *unavailableLayout = new QVBoxLayout(d->unavailable);
+    unavailableLayout->addStretch();
+    unavailableLayout->addWidget(unavailableText);
+    unavailableLayout->addWidget(retry, 0, Qt::AlignHCenter);
+    unavailableLayout->addStretch();
+
+    auto *listLayout = new QVBoxLayout(d->listPage);
+    listLayout->setContentsMargins(16, 12, 16, 12);
+    listLayout->addLayout(header);
+    listLayout->addWidget(d->banner);
+    listLayout->addWidget(d->scroll, 1);
+    listLayout->addWidget(d->empty, 1);
+    listLayout->addWidget(d->unavailable, 1);
+
+    d->editor = new AlarmEditor(*d->text, d->locale.name());
+    connect(d->editor, &AlarmEditor::saveRequested, this, &AlarmWindow::save);
+    connect(d->editor, &AlarmEditor::cancelRequested, this, &AlarmWindow::showList);
+    connect(d->editor, &AlarmEditor::deleteRequested, this, &AlarmWindow::remove);
+
+    d->pages = new QStackedWidget(this);
+    d->pages->addWidget(d->listPage);
+    d->pages->addWidget(d->editor);
     auto *layout = new QVBoxLayout(this);
-    d->heading = new QLabel(title, this);
-    layout->addWidget(d->heading);
-    layout->addStretch();
-    resize(480, 640);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(d->pages);
+
+    auto *newKey = new QShortcut(QKeySequence::New, this);
+    connect(newKey, &QShortcut::activated, this, [this] {
+        if (!isEditing())
+            addAlarm();
+    });
+
+    connect(&d->list, &AlarmList::changed, this, &AlarmWindow::updateRows);
+    connect(d->ticker.get(), &MinuteTicker::minutePassed, this, &AlarmWindow::updateTimeLeft);
+    connect(d->refusals.get(), &DaemonRefusals::refused, this, [this](const QString &, const QDBusError &error) {
+        if (!d->failurePending)
+            return;
+        d->failurePending = false;
+        d->showFailure(d->failedAction, d->failureShownIn, FailureText::reason(error.name()));
+    });
+
+    // Nothing wakes the window while it is hidden: the list catches up when
+    // it is shown.
+    d->list.setFollowing(false);
+    d->list.start();
+    resize(480, 720);
 }
 
 AlarmWindow::~AlarmWindow() = default;
 
+AlarmList *AlarmWindow::list() const
+{
+    return &d->list;
+}
+
+AlarmEditor *AlarmWindow::editor() const
+{
+    return d->editor;
+}
+
+MinuteTicker *AlarmWindow::ticker() const
+{
+    return d->ticker.get();
+}
+
+QList<AlarmRow *> AlarmWindow::rows() const
+{
+    return d->rows;
+}
+
+QString AlarmWindow::listProblem() const
+{
+    return d->banner->isHidden() ? QString() : d->banner->text();
+}
+
+bool AlarmWindow::isEditing() const
+{
+    return d->pages->currentWidget() == d->editor;
+}
+
 bool AlarmWindow::screenshot(const QString &file)
 {
     ensurePolished();
-    return grab().save(file, "PNG");
+    if (layout())
+        layout()->activate();
+    const QPixmap picture = grab();
+    return !picture.isNull() && picture.save(file, "PNG");
+}
+
+void AlarmWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    d->list.setFollowing(true);
+    updateTimeLeft();
+    d->ticker->setActive(true);
+}
+
+void AlarmWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    d->ticker->setActive(false);
+    d->list.setFollowing(false);
+}
+
+void AlarmWindow::addAlarm()
+{
+    d->editor->editNew(Clock::Utility::fetchDefaultTone());
+    d->pages->setCurrentWidget(d->editor);
+}
+
+void AlarmWindow::editAlarm(int row)
+{
+    if (row < 0 || row >= d->rows.size() || d->rows.at(row)->isHidden())
+        return;
+    d->rowToFocus = row;
+    d->editor->edit(d->rows.at(row)->alarm(), Clock::Utility::fetchDefaultTone());
+    d->pages->setCurrentWidget(d->editor);
+}
+
+void AlarmWindow::reload()
+{
+    d->list.refresh();
+}
+
+void AlarmWindow::showList()
+{
+    d->failurePending = false;
+    d->pages->setCurrentWidget(d->listPage);
+    if (d->rowToFocus >= 0)
+        focusRow(d->rowToFocus);
+    else
+        d->add->setFocus();
+    d->rowToFocus = -1;
+}
+
+void AlarmWindow::focusRow(int index)
+{
+    QList<AlarmRow *> shown;
+    for (AlarmRow *row : qAsConst(d->rows)) {
+        if (!row->isHidden())
+            shown << row;
+    }
+    if (shown.isEmpty()) {
+        d->add->setFocus();
+        return;
+    }
+    AlarmRow *row = shown.value(qBound(0, index, shown.size() - 1));
+    row->setFocus();
+    d->scroll->ensureWidgetVisible(row);
+}
+
+void AlarmWindow::updateRows()
+{
+    const bool available = d->list.isAvailable();
+    const QList<Clock::ZtAlarmEvent> alarms = d->list.alarms();
+    // Rows are kept and refilled, so that the focus stays where it was
+    // when the list changes under it.
+    while (d->rows.size() < alarms.size()) {
+        auto *row = new AlarmRow(*d->text, d->rowsBox);
+        const int index = d->rows.size();
+        connect(row, &AlarmRow::clicked, this, [this, index] { editAlarm(index); });
+        connect(row, &AlarmRow::switched, this, [this, row](bool on) { switchAlarm(row, on); });
+        d->rowsLayout->insertWidget(index, row);
+        d->rows << row;
+    }
+    for (int i = 0; i < d->rows.size(); ++i) {
+        AlarmRow *row = d->rows.at(i);
+        if (i < alarms.size()) {
+            row->setAlarm(alarms.at(i));
+            row->show();
+        } else {
+            row->hide();
+        }
+    }
+    // Tab goes down the rows, each row and then its switch.
+    QWidget *previous = d->add;
+    for (int i = 0; i < alarms.size(); ++i) {
+        setTabOrder(previous, d->rows.at(i));
+        setTabOrder(d->rows.at(i), d->rows.at(i)->toggle());
+        previous = d->rows.at(i)->toggle();
+    }
+    d->unavailable->setVisible(!available && alarms.isEmpty());
+    d->empty->setVisible(available && alarms.isEmpty());
+    d->scroll->setVisible(!alarms.isEmpty());
+    if (available && !d->failurePending && d->banner->isVisible())
+        d->banner->hide();
+    if (!available && !alarms.isEmpty()) {
+        // Shown as last read; changes cannot go through now.
+        d->banner->setText(FailureText::listUnavailable());
+        d->banner->show();
+    }
+}
+
+void AlarmWindow::updateTimeLeft()
+{
+    for (AlarmRow *row : qAsConst(d->rows)) {
+        if (!row->isHidden())
+            row->updateTimeLeft();
+    }
+}
+
+void AlarmWindow::save()
+{
+    Clock::ZtAlarmEvent alarm = d->editor->alarm();
+    // A switched-off one-shot keeps a trigger that may have passed; the
+    // clock moves such a trigger a day ahead before it is stored.
+    Clock::Utility::checkAndUpdateAlarm(alarm);
+    d->editor->showProblem(QString());
+    const long cookie = d->editor->isNew() ? d->list.store().add(alarm)
+                                           : d->list.store().update(alarm, d->editor->cookie());
+    if (cookie == -1) {
+        d->failurePending = true;
+        d->failedAction = FailureText::Action::Save;
+        d->failureShownIn = d->editor;
+        d->showFailure(FailureText::Action::Save, d->editor);
+        return;
+    }
+    d->list.refresh();
+    showList();
+}
+
+void AlarmWindow::remove()
+{
+    if (d->editor->isNew()) {
+        showList();
+        return;
+    }
+    d->editor->showProblem(QString());
+    if (!d->list.store().remove(d->editor->cookie())) {
+        d->failurePending = true;
+        d->failedAction = FailureText::Action::Delete;
+        d->failureShownIn = d->editor;
+        d->showFailure(FailureText::Action::Delete, d->editor);
+        return;
+    }
+    d->list.refresh();
+    showList();
+}
+
+void AlarmWindow::switchAlarm(AlarmRow *row, bool on)
+{
+    Clock::ZtAlarmEvent alarm = row->alarm();
+    alarm.setEnabled(on);
+    Clock::Utility::checkAndUpdateAlarm(alarm);
+    d->banner->hide();
+    if (d->list.store().update(alarm, row->alarm().getCookie()) == -1) {
+        // The switch shows what is stored, not what was asked.
+        row->setAlarm(row->alarm());
+        d->failurePending = true;
+        d->failedAction = FailureText::Action::Switch;
+        d->failureShownIn = d->banner;
+        d->showFailure(FailureText::Action::Switch, d->banner);
+        return;
+    }
+    d->list.refresh();
 }
 
 } // namespace ClockWindow

@@ -10,7 +10,15 @@
 
 namespace ClockWindow {
 
-// The clock's window: the list of alarms.
+class AlarmEditor;
+class AlarmList;
+class AlarmRow;
+class MinuteTicker;
+
+// The clock's window: the alarms in the item's order, each with its switch,
+// and the page on which one is added, changed or deleted. Every change goes
+// through the clock's store; a refused one is shown with its reason and
+// leaves what was typed in place.
 class AlarmWindow : public QWidget
 {
     Q_OBJECT
@@ -18,10 +26,37 @@ public:
     explicit AlarmWindow(QWidget *parent = nullptr);
     ~AlarmWindow() override;
 
-    // Renders the window as it would be shown to a PNG file.
+    // Renders the window as it is shown to a PNG file.
     bool screenshot(const QString &file);
 
+    AlarmList *list() const;
+    AlarmEditor *editor() const;
+    MinuteTicker *ticker() const;
+    QList<AlarmRow *> rows() const;
+    // The problem shown above the list; empty when there is none.
+    QString listProblem() const;
+    bool isEditing() const;
+
+public slots:
+    void addAlarm();
+    void editAlarm(int row);
+    // Asks the list of the daemon again (the "Try again" of an unreachable
+    // daemon).
+    void reload();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    void showList();
+    void updateRows();
+    void updateTimeLeft();
+    void save();
+    void remove();
+    void switchAlarm(AlarmRow *row, bool on);
+    void focusRow(int index);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,0 +1,273 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#include "alarmeditor.h"
+
+#include "alarmtext.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace ClockWindow {
+
+namespace {
+
+// The daemon takes an event's texts up to a size; a title this long keeps
+// every alarm well inside it.
+constexpr int maximalTitleLength = 200;
+constexpr int defaultSnoozeMinutes = 10;
+constexpr int maximalSnoozeMinutes = 60;
+
+QString chooseSoundFile(QWidget *parent)
+{
+    //% "Choose the alarm sound"
+    return QFileDialog::getOpenFileName(parent, qtTrId("qtn_cloc_choose_sound_title"), QDir::homePath(),
+                                        //% "Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)"
+                                        qtTrId("qtn_cloc_sound_filter"), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+} // namespace
+
+AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_soundChooser(chooseSoundFile)
+{
+    setObjectName(QStringLiteral("alarmEditor"));
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("heading"));
+
+    const QLocale locale(localeName);
+    m_time = new QTimeEdit(this);
+    m_time->setObjectName(QStringLiteral("timeField"));
+    m_time->setLocale(locale);
+    m_time->setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
+    m_time->setWrapping(true);
+    //% "Time"
+    m_time->setAccessibleName(qtTrId("qtn_cloc_field_time"));
+
+    auto *daysBox = new QWidget(this);
+    daysBox->setObjectName(QStringLiteral("daysField"));
+    auto *daysLayout = new QHBoxLayout(daysBox);
+    daysLayout->setContentsMargins(0, 0, 0, 0);
+    for (int day = 0; day < 7; ++day)
+        m_days << nullptr;
+    for (int day : m_text.week()) {
+        auto *box = new QCheckBox(m_text.dayName(day, false), daysBox);
+        box->setObjectName(QStringLiteral("day%1").arg(day));
+        box->setAccessibleName(m_text.dayName(day, true));
+        m_days[day] = box;
+        daysLayout->addWidget(box);
+    }
+    daysLayout->addStretch();
+    //% "Repeat on"
+    daysBox->setAccessibleName(qtTrId("qtn_cloc_field_repeat"));
+
+    m_title = new QLineEdit(this);
+    m_title->setObjectName(QStringLiteral("titleField"));
+    m_title->setMaxLength(maximalTitleLength);
+    //% "Title"
+    m_title->setAccessibleName(qtTrId("qtn_cloc_field_title"));
+    //% "Alarm"
+    m_title->setPlaceholderText(qtTrId("qtn_cloc_title_placeholder"));
+
+    m_snooze = new QSpinBox(this);
+    m_snooze->setObjectName(QStringLiteral("snoozeField"));
+    m_snooze->setLocale(locale);
+    m_snooze->setRange(1, maximalSnoozeMinutes);
+    //% " min"
+    m_snooze->setSuffix(qtTrId("qtn_cloc_minutes_suffix"));
+    //% "Snooze length in minutes"
+    m_snooze->setAccessibleName(qtTrId("qtn_cloc_field_snooze"));
+
+    m_soundName = new QLabel(this);
+    m_soundName->setObjectName(QStringLiteral("soundName"));
+    m_soundName->setTextFormat(Qt::PlainText);
+    m_soundName->setWordWrap(true);
+    //% "Choose a sound file…"
+    m_chooseSound = new QPushButton(qtTrId("qtn_cloc_choose_sound"), this);
+    m_chooseSound->setObjectName(QStringLiteral("chooseSound"));
+    //% "Default tone"
+    m_defaultSound = new QPushButton(qtTrId("qtn_cloc_default_tone"), this);
+    m_defaultSound->setObjectName(QStringLiteral("defaultSound"));
+    connect(m_chooseSound, &QPushButton::clicked, this, &AlarmEditor::chooseSound);
+    connect(m_defaultSound, &QPushButton::clicked, this, [this] { setSound(m_defaultTone); });
+    auto *soundButtons = new QHBoxLayout;
+    soundButtons->addWidget(m_chooseSound);
+    soundButtons->addWidget(m_defaultSound);
+    soundButtons->addStretch();
+    auto *soundBox = new QVBoxLayout;
+    soundBox->addWidget(m_soundName);
+    soundBox->addLayout(soundButtons);
+
+    //% "Alarm on"
+    m_enabled = new QCheckBox(qtTrId("qtn_cloc_field_enabled"), this);
+    m_enabled->setObjectName(QStringLiteral("enabledField"));
+
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->setTextFormat(Qt::PlainText);
+    //% "Problem"
+    m_problem->setAccessibleName(qtTrId("qtn_cloc_problem"));
+    m_problem->hide();
+
+    //% "Save"
+    m_save = new QPushButton(qtTrId("qtn_cloc_save"), this);
+    m_save->setObjectName(QStringLiteral("save"));
+    m_save->setDefault(true);
+    //% "Cancel"
+    m_cancel = new QPushButton(qtTrId("qtn_cloc_cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    //% "Delete alarm"
+    m_delete = new QPushButton(qtTrId("qtn_cloc_delete"), this);
+    m_delete->setObjectName(QStringLiteral("delete"));
+    for (QPushButton *button : {m_save, m_cancel, m_delete, m_chooseSound, m_defaultSound})
+        button->setAutoDefault(true);
+    connect(m_save, &QPushButton::clicked, this, &AlarmEditor::saveRequested);
+    connect(m_cancel, &QPushButton::clicked, this, &AlarmEditor::cancelRequested);
+    connect(m_delete, &QPushButton::clicked, this, &AlarmEditor::deleteRequested);
+    connect(m_title, &QLineEdit::returnPressed, this, &AlarmEditor::saveRequested);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &AlarmEditor::cancelRequested);
+    auto *saveKey = new QShortcut(QKeySequence::Save, this);
+    saveKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(saveKey, &QShortcut::activated, this, &AlarmEditor::saveRequested);
+
+    auto *form = new QFormLayout;
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    form->addRow(qtTrId("qtn_cloc_field_time"), m_time);
+    form->addRow(qtTrId("qtn_cloc_field_repeat"), daysBox);
+    form->addRow(qtTrId("qtn_cloc_field_title"), m_title);
+    form->addRow(qtTrId("qtn_cloc_field_snooze"), m_snooze);
+    //% "Sound"
+    form->addRow(qtTrId("qtn_cloc_field_sound"), soundBox);
+    form->addRow(QString(), m_enabled);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_delete);
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(m_heading);
+    layout->addLayout(form);
+    layout->addWidget(m_problem);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    setTabOrder(m_time, m_days.value(m_text.week().first()));
+}
+
+void AlarmEditor::editNew(const QString &defaultTone)
+{
+    Clock::ZtAlarmEvent alarm;
+    alarm.setAlarmTime(QTime(7, 0));
+    alarm.setSnooze(defaultSnoozeMinutes);
+    alarm.setSound(defaultTone);
+    alarm.setEnabled(true);
+    edit(alarm, defaultTone);
+    m_isNew = true;
+    //% "New alarm"
+    m_heading->setText(qtTrId("qtn_cloc_new_alarm"));
+    m_delete->hide();
+}
+
+void AlarmEditor::edit(const Clock::ZtAlarmEvent &alarm, const QString &defaultTone)
+{
+    m_alarm = alarm;
+    m_isNew = false;
+    m_defaultTone = defaultTone;
+    //% "Change alarm"
+    m_heading->setText(qtTrId("qtn_cloc_change_alarm"));
+    m_delete->show();
+    m_time->setTime(alarm.getAlarmTime().isValid() ? QTime(alarm.getAlarmTime().hour(), alarm.getAlarmTime().minute())
+                                                   : QTime(7, 0));
+    const QList<int> days = alarm.getRecurrence();
+    for (int day = 0; day < 7; ++day)
+        m_days[day]->setChecked(days.contains(day) || (day == 0 && days.contains(7)));
+    m_title->setText(AlarmText::title(alarm));
+    m_snooze->setValue(alarm.getSnooze() > 0 ? alarm.getSnooze() : defaultSnoozeMinutes);
+    setSound(alarm.getSound().isEmpty() ? defaultTone : alarm.getSound());
+    m_enabled->setChecked(alarm.isEnabled());
+    showProblem(QString());
+    m_time->setFocus();
+}
+
+Clock::ZtAlarmEvent AlarmEditor::alarm() const
+{
+    Clock::ZtAlarmEvent alarm = m_alarm;
+    alarm.setApplicationID(QStringLiteral("clock"));
+    alarm.setAlarmTime(m_time->time());
+    QList<int> days;
+    for (int day : m_text.week()) {
+        if (m_days.at(day)->isChecked())
+            days << day;
+    }
+    std::sort(days.begin(), days.end());
+    alarm.setRecurrence(days);
+    alarm.setTitle(m_title->text().trimmed());
+    alarm.setSnooze(static_cast<unsigned char>(m_snooze->value()));
+    alarm.setSound(m_sound);
+    alarm.setEnabled(m_enabled->isChecked());
+    return alarm;
+}
+
+void AlarmEditor::showProblem(const QString &text)
+{
+    m_problem->setText(text);
+    m_problem->setVisible(!text.isEmpty());
+    m_problem->setAccessibleDescription(text);
+}
+
+QString AlarmEditor::problem() const
+{
+    return m_problem->text();
+}
+
+void AlarmEditor::setSoundChooser(std::function<QString(QWidget *)> chooser)
+{
+    m_soundChooser = std::move(chooser);
+}
+
+void AlarmEditor::setSound(const QString &sound)
+{
+    m_sound = sound;
+    QString shown;
+    if (sound == m_defaultTone) {
+        //% "Default tone (%1)"
+        shown = qtTrId("qtn_cloc_default_tone_named").arg(QFileInfo(sound).completeBaseName());
+    } else {
+        shown = QFileInfo(sound).fileName();
+    }
+    m_soundName->setText(shown);
+    //% "Sound: %1"
+    m_soundName->setAccessibleName(qtTrId("qtn_cloc_sound_named").arg(shown));
+    m_defaultSound->setEnabled(sound != m_defaultTone);
+}
+
+void AlarmEditor::chooseSound()
+{
+    const QString file = m_soundChooser ? m_soundChooser(this) : QString();
+    if (!file.isEmpty())
+        setSound(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+}
+
+} // namespace ClockWindow

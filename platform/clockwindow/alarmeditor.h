@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#ifndef CLOCKWINDOW_ALARMEDITOR_H
+#define CLOCKWINDOW_ALARMEDITOR_H
+
+#include <ztalarmevent.h>
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTimeEdit;
+
+namespace ClockWindow {
+
+class AlarmText;
+
+// The page on which an alarm is made or changed: time, repeat days, title,
+// snooze length, sound and on/off. It only edits a record; the window
+// stores it. What was typed stays until the person cancels or the change
+// is stored.
+class AlarmEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    AlarmEditor(const AlarmText &text, const QString &localeName, QWidget *parent = nullptr);
+
+    // A new alarm: the defaults, the clock's default tone preselected.
+    void editNew(const QString &defaultTone);
+    // An alarm read from the store.
+    void edit(const Clock::ZtAlarmEvent &alarm, const QString &defaultTone);
+    bool isNew() const { return m_isNew; }
+    // The cookie of the alarm being changed; -1 for a new one.
+    long cookie() const { return m_alarm.getCookie(); }
+    // The record as the fields say.
+    Clock::ZtAlarmEvent alarm() const;
+
+    void showProblem(const QString &text);
+    QString problem() const;
+
+    // How a sound file is chosen; a file dialog unless given (tests).
+    void setSoundChooser(std::function<QString(QWidget *)> chooser);
+
+signals:
+    void saveRequested();
+    void cancelRequested();
+    void deleteRequested();
+
+private:
+    void setSound(const QString &sound);
+    void chooseSound();
+
+    const AlarmText &m_text;
+    Clock::ZtAlarmEvent m_alarm;
+    bool m_isNew = true;
+    QString m_sound;
+    QString m_defaultTone;
+    std::function<QString(QWidget *)> m_soundChooser;
+
+    QLabel *m_heading;
+    QTimeEdit *m_time;
+    QList<QCheckBox *> m_days; // by weekday, 0 Sunday
+    QLineEdit *m_title;
+    QSpinBox *m_snooze;
+    QLabel *m_soundName;
+    QPushButton *m_chooseSound;
+    QPushButton *m_defaultSound;
+    QCheckBox *m_enabled;
+    QLabel *m_problem;
+    QPushButton *m_save;
+    QPushButton *m_cancel;
+    QPushButton *m_delete;
+};
+
+} // namespace ClockWindow
+
+#endif
