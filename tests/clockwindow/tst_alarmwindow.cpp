@@ -1,0 +1,400 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+// The clock's window against kalendd on a private bus, both on the test's
+// fixed clock (Wednesday 4 March 2026, 08:00 in Helsinki): the list in the
+// store's order, changes from the keyboard alone, changes made elsewhere,
+// and a daemon that has gone.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include "alarmeditor.h"
+#include "alarmlist.h"
+#include "alarmrow.h"
+#include "alarmwindow.h"
+#include "fakeclock.h"
+#include "menuhost.h"
+#include "minuteticker.h"
+#include "testbus.h"
+#include "testlocale.h"
+#include "utility.h"
+#include "vlocale.h"
+#include "ztalarm.h"
+
+namespace {
+
+const QDate wednesday(2026, 3, 4);
+
+Clock::ZtAlarmEvent makeAlarm(const QTime &time, const QString &title, const QList<int> &days, bool enabled)
+{
+    Clock::ZtAlarmEvent alarm;
+    alarm.setApplicationID(QStringLiteral("clock"));
+    alarm.setAlarmTime(time);
+    alarm.setTitle(title);
+    alarm.setRecurrence(days);
+    alarm.setEnabled(enabled);
+    alarm.setSound(QStringLiteral("/usr/share/sounds/alarm.oga"));
+    return alarm;
+}
+
+long addToStore(Clock::ZtAlarmEvent alarm)
+{
+    Clock::ZtAlarm store;
+    return store.add(alarm);
+}
+
+// The clock's alarms as the store lists them now, title by title.
+QStringList storedTitles(bool onlyEnabled = false)
+{
+    Clock::ZtAlarm store;
+    QList<Clock::ZtAlarmEvent> alarms;
+    if (store.queryAndSortAlarmCookies(alarms))
+        return {QStringLiteral("<daemon did not answer>")};
+    QStringList titles;
+    for (const Clock::ZtAlarmEvent &alarm : alarms) {
+        if (!onlyEnabled || alarm.isEnabled())
+            titles << alarm.getTitle();
+    }
+    return titles;
+}
+
+Clock::ZtAlarmEvent storedAlarm(const QString &title)
+{
+    Clock::ZtAlarm store;
+    QList<Clock::ZtAlarmEvent> alarms;
+    store.queryAndSortAlarmCookies(alarms);
+    for (const Clock::ZtAlarmEvent &alarm : alarms) {
+        if (alarm.getTitle() == title)
+            return alarm;
+    }
+    return Clock::ZtAlarmEvent();
+}
+
+} // namespace
+
+class AlarmWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void emptyListSaysSoAndOffersToAdd();
+    void listFollowsTheStoreOrder();
+    void minuteTimerRunsOnlyWhileShown();
+    void addFromTheKeyboard();
+    void editFromTheKeyboard();
+    void switchFromTheKeyboard();
+    void deleteFromTheKeyboard();
+    void alarmAddedElsewhereAppears();
+    void hiddenWindowReadsNothingUntilShown();
+    void absentDaemonIsSaidAndTypingKept();
+
+private:
+    void removeAll();
+    void showWindow();
+    bool tabTo(QWidget *target);
+    void waitForTriggers(int enabled);
+
+    QTemporaryDir m_dir;
+    TestBus m_bus;
+    std::unique_ptr<TestKalendd> m_kalendd;
+    std::unique_ptr<VLocale> m_locale;
+    std::unique_ptr<ClockWindow::AlarmWindow> m_window;
+};
+
+void AlarmWindowTest::initTestCase()
+{
+    REQUIRE_FAKE_CLOCK();
+    QVERIFY(FakeClock::set(QDateTime(wednesday, QTime(8, 0))));
+    QVERIFY(m_dir.isValid());
+    const QString localeFile = m_dir.filePath(QStringLiteral("locale.conf"));
+    QVERIFY(writeLocaleSettings(localeFile, "en_US"));
+    qputenv("VELMORA_LOCALE_FILE", localeFile.toUtf8());
+    QVERIFY(m_bus.start());
+    m_kalendd.reset(new TestKalendd);
+    QVERIFY(m_kalendd->start(true));
+    m_locale.reset(new VLocale);
+    m_locale->installTrCatalog(QStringLiteral("clock"));
+    VLocale::setDefault(*m_locale);
+    Clock::Utility::getInstance()->subscribeToContextFramework();
+}
+
+void AlarmWindowTest::init()
+{
+    removeAll();
+    waitForTriggers(0);
+}
+
+void AlarmWindowTest::cleanup()
+{
+    m_window.reset();
+}
+
+void AlarmWindowTest::removeAll()
+{
+    Clock::ZtAlarm store;
+    bool failed = true;
+    const QList<long> cookies = store.query(failed);
+    for (long cookie : cookies)
+        QVERIFY(store.remove(cookie));
+    QVERIFY(!failed);
+}
+
+void AlarmWindowTest::waitForTriggers(int enabled)
+{
+    // The daemon publishes after each change; until the map holds every
+    // enabled alarm, a read would find some of them off.
+    QTRY_COMPARE(Clock::Utility::alarmTriggerMap().size(), enabled);
+}
+
+void AlarmWindowTest::showWindow()
+{
+    m_window.reset(new ClockWindow::AlarmWindow);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+// Moves the focus with Tab alone, as a person without a pointer would.
+bool AlarmWindowTest::tabTo(QWidget *target)
+{
+    for (int i = 0; i < 60; ++i) {
+        if (QApplication::focusWidget() == target)
+            return true;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+void AlarmWindowTest::emptyListSaysSoAndOffersToAdd()
+{
+    showWindow();
+    auto *empty = m_window->findChild<QWidget *>(QStringLiteral("emptyState"));
+    QVERIFY(empty);
+    QTRY_VERIFY(empty->isVisible());
+    QCOMPARE(empty->findChild<QLabel *>(QStringLiteral("emptyText"))->text(), QStringLiteral("No alarms yet."));
+    auto *add = empty->findChild<QPushButton *>(QStringLiteral("emptyAddAlarm"));
+    QCOMPARE(add->text(), QStringLiteral("Add an alarm"));
+    add->click();
+    QVERIFY(m_window->isEditing());
+    QVERIFY(m_window->editor()->isNew());
+}
+
+void AlarmWindowTest::listFollowsTheStoreOrder()
+{
+    Clock::ZtAlarm store;
+    Clock::ZtAlarmEvent late = makeAlarm(QTime(21, 0), QStringLiteral("Late"), {}, true);
+    Clock::ZtAlarmEvent work = makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true);
+    Clock::ZtAlarmEvent off = makeAlarm(QTime(6, 0), QStringLiteral("Off"), {}, false);
+    QVERIFY(store.add(late) != -1);
+    QVERIFY(store.add(work) != -1);
+    QVERIFY(store.add(off) != -1);
+    waitForTriggers(2);
+    showWindow();
+    // Enabled first by next trigger: Late today 21:00, Work tomorrow
+    // (Thursday) 7:30; then the one that is off.
+    QTRY_COMPARE(m_window->rows().size(), 3);
+    QStringList titles;
+    for (ClockWindow::AlarmRow *row : m_window->rows())
+        titles << row->alarm().getTitle();
+    QCOMPARE(titles, storedTitles());
+    QCOMPARE(titles, (QStringList{QStringLiteral("Late"), QStringLiteral("Work"), QStringLiteral("Off")}));
+
+    ClockWindow::AlarmRow *first = m_window->rows().at(0);
+    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("alarmTime"))->text(), clockTime("9:00", "PM"));
+    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("alarmDays"))->text(), QStringLiteral("Once"));
+    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text(), QStringLiteral("Alarm in 13:00"));
+    ClockWindow::AlarmRow *second = m_window->rows().at(1);
+    QCOMPARE(second->findChild<QLabel *>(QStringLiteral("alarmDays"))->text(),
+             QStringLiteral("Mon, Tue, Wed, Thu, Fri"));
+    QCOMPARE(second->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text(), QStringLiteral("Alarm in 23:30"));
+    QVERIFY(second->toggle()->isChecked());
+    ClockWindow::AlarmRow *third = m_window->rows().at(2);
+    QVERIFY(!third->toggle()->isChecked());
+    QVERIFY(third->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->isHidden());
+    QCOMPARE(third->accessibleName(), clockTime("6:00", "AM") + QStringLiteral(", Off, Once, Off"));
+}
+
+void AlarmWindowTest::minuteTimerRunsOnlyWhileShown()
+{
+    m_window.reset(new ClockWindow::AlarmWindow);
+    QCOMPARE(m_window->ticker()->pendingInterval(), -1);
+    m_window->show();
+    // The fixed clock stands at 08:00:00: the next boundary is a minute away.
+    QCOMPARE(m_window->ticker()->pendingInterval(), 60000);
+    m_window->hide();
+    QCOMPARE(m_window->ticker()->pendingInterval(), -1);
+}
+
+void AlarmWindowTest::addFromTheKeyboard()
+{
+    showWindow();
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(m_window->isEditing());
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    auto *time = editor->findChild<QTimeEdit *>(QStringLiteral("timeField"));
+    QCOMPARE(QApplication::focusWidget(), time);
+    // 7:00 as given; the hour one up.
+    QTest::keyClick(time, Qt::Key_Up);
+    QCOMPARE(time->time(), QTime(8, 0));
+    auto *saturday = editor->findChild<QCheckBox *>(QStringLiteral("day6"));
+    QVERIFY(tabTo(saturday));
+    QTest::keyClick(saturday, Qt::Key_Space);
+    auto *title = editor->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    QVERIFY(tabTo(title));
+    QTest::keyClicks(title, QStringLiteral("Market"));
+    auto *snooze = editor->findChild<QSpinBox *>(QStringLiteral("snoozeField"));
+    QVERIFY(tabTo(snooze));
+    QTest::keyClick(snooze, Qt::Key_Up);
+    QVERIFY(tabTo(editor->findChild<QPushButton *>(QStringLiteral("save"))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    QVERIFY(!m_window->isEditing());
+    const Clock::ZtAlarmEvent stored = storedAlarm(QStringLiteral("Market"));
+    QVERIFY(stored.getCookie() != -1);
+    QCOMPARE(stored.getAlarmTime(), QTime(8, 0));
+    QCOMPARE(stored.getRecurrence(), QList<int>{6});
+    QCOMPARE(int(stored.getSnooze()), 11);
+    QCOMPARE(stored.getSound(), Clock::Utility::fetchDefaultTone());
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    QCOMPARE(m_window->rows().at(0)->alarm().getTitle(), QStringLiteral("Market"));
+}
+
+void AlarmWindowTest::editFromTheKeyboard()
+{
+    Clock::ZtAlarm store;
+    Clock::ZtAlarmEvent work = makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true);
+    QVERIFY(store.add(work) != -1);
+    waitForTriggers(1);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    QVERIFY(tabTo(m_window->rows().at(0)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(m_window->isEditing());
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    QVERIFY(!editor->isNew());
+    auto *title = editor->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    QCOMPARE(title->text(), QStringLiteral("Work"));
+    QVERIFY(tabTo(title));
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(title, QStringLiteral("Gym"));
+    auto *friday = editor->findChild<QCheckBox *>(QStringLiteral("day5"));
+    QVERIFY(tabTo(friday));
+    QTest::keyClick(friday, Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+    QVERIFY(!m_window->isEditing());
+    QCOMPARE(storedTitles(), QStringList{QStringLiteral("Gym")});
+    const Clock::ZtAlarmEvent stored = storedAlarm(QStringLiteral("Gym"));
+    QCOMPARE(stored.getRecurrence(), (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(stored.getAlarmTime(), QTime(7, 30));
+    QCOMPARE(stored.getSound(), QStringLiteral("/usr/share/sounds/alarm.oga"));
+    // Back on the list, on the row that was changed.
+    QTRY_COMPARE(QApplication::focusWidget(), m_window->rows().at(0));
+}
+
+void AlarmWindowTest::switchFromTheKeyboard()
+{
+    Clock::ZtAlarm store;
+    QVERIFY(addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {}, true)) != -1);
+    QVERIFY(addToStore(makeAlarm(QTime(9, 0), QStringLiteral("Later"), {}, true)) != -1);
+    waitForTriggers(2);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 2);
+    QCOMPARE(storedTitles(true), (QStringList{QStringLiteral("Later"), QStringLiteral("Work")}));
+    // Work rings tomorrow, Later today: Later is the first row.
+    QVERIFY(tabTo(m_window->rows().at(1)->toggle()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(storedTitles(true), QStringList{QStringLiteral("Later")});
+    QTRY_VERIFY(!m_window->rows().at(1)->toggle()->isChecked());
+    QCOMPARE(m_window->rows().at(1)->alarm().getTitle(), QStringLiteral("Work"));
+    QCOMPARE(m_window->listProblem(), QString());
+}
+
+void AlarmWindowTest::deleteFromTheKeyboard()
+{
+    Clock::ZtAlarm store;
+    QVERIFY(addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {}, true)) != -1);
+    QVERIFY(addToStore(makeAlarm(QTime(9, 0), QStringLiteral("Later"), {}, false)) != -1);
+    waitForTriggers(1);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 2);
+    QVERIFY(tabTo(m_window->rows().at(0)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(m_window->isEditing());
+    QVERIFY(tabTo(m_window->editor()->findChild<QPushButton *>(QStringLiteral("delete"))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!m_window->isEditing());
+    QCOMPARE(storedTitles(), QStringList{QStringLiteral("Later")});
+    QTRY_VERIFY(m_window->rows().at(1)->isHidden());
+    QCOMPARE(m_window->rows().at(0)->alarm().getTitle(), QStringLiteral("Later"));
+}
+
+void AlarmWindowTest::alarmAddedElsewhereAppears()
+{
+    showWindow();
+    QTRY_VERIFY(m_window->findChild<QWidget *>(QStringLiteral("emptyState"))->isVisible());
+    const ProgramRun run = runProgram(QStringLiteral("clock-alarm"),
+                                      {QStringLiteral("add"), QStringLiteral("6:45"), QStringLiteral("--title"),
+                                       QStringLiteral("Elsewhere")},
+                                      TestBus::childEnvironment(true));
+    QCOMPARE(run.code, 0);
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    QCOMPARE(m_window->rows().at(0)->alarm().getTitle(), QStringLiteral("Elsewhere"));
+    QVERIFY(m_window->rows().at(0)->isVisible());
+    QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("emptyState"))->isVisible());
+}
+
+void AlarmWindowTest::hiddenWindowReadsNothingUntilShown()
+{
+    showWindow();
+    m_window->hide();
+    QSignalSpy reads(m_window->list(), &ClockWindow::AlarmList::changed);
+    Clock::ZtAlarm store;
+    QVERIFY(addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {}, true)) != -1);
+    waitForTriggers(1);
+    QCOMPARE(reads.count(), 0);
+    m_window->show();
+    QCOMPARE(reads.count(), 1);
+    QCOMPARE(m_window->rows().size(), 1);
+}
+
+void AlarmWindowTest::absentDaemonIsSaidAndTypingKept()
+{
+    QTest::qWait(200);
+    showWindow();
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    auto *title = editor->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    QVERIFY(tabTo(title));
+    QTest::keyClicks(title, QStringLiteral("Not lost"));
+    m_kalendd->stop();
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
+    QTest::keyClick(title, Qt::Key_Return);
+
+    QVERIFY(m_window->isEditing());
+    QTRY_COMPARE(editor->problem(),
+                 QStringLiteral("The alarm was not saved. The alarm service is not running. Try again in a moment."));
+    QCOMPARE(title->text(), QStringLiteral("Not lost"));
+    QVERIFY(editor->findChild<QLabel *>(QStringLiteral("problem"))->isVisible());
+
+    // The daemon back, the same page saves what was typed.
+    m_kalendd.reset(new TestKalendd);
+    QVERIFY(m_kalendd->start(true));
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(!m_window->isEditing());
+    QCOMPARE(storedTitles(), QStringList{QStringLiteral("Not lost")});
+}
+
+QTEST_MAIN(AlarmWindowTest)
+#include "tst_alarmwindow.moc"
