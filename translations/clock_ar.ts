@@ -60,7 +60,7 @@
     </message>
     <message id="qtn_cloc_title_placeholder">
         <source>Alarm</source>
-        <translation type="unfinished">منبه</translation>
+        <translation>منبه</translation>
     </message>
     <message id="qtn_cloc_minutes_suffix">
         <source> min</source>

@@ -56,7 +56,7 @@
     </message>
     <message id="qtn_cloc_title_placeholder">
         <source>Alarm</source>
-        <translation type="unfinished">Wecker</translation>
+        <translation>Wecker</translation>
     </message>
     <message id="qtn_cloc_minutes_suffix">
         <source> min</source>

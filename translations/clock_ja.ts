@@ -55,7 +55,7 @@
     </message>
     <message id="qtn_cloc_title_placeholder">
         <source>Alarm</source>
-        <translation type="unfinished">アラーム</translation>
+        <translation>アラーム</translation>
     </message>
     <message id="qtn_cloc_minutes_suffix">
         <source> min</source>
