@@ -8,6 +8,7 @@
 #include <QDBusReply>
 #include <QDate>
 #include <QDebug>
+#include <QLocale>
 
 #include "clocklogging.h"
 #include <QVariantMap>
@@ -52,12 +53,14 @@ uint toUnsignedSeconds(const QDateTime &dateTime)
 // The stored time of day as QTime::fromString(text, "hh:mm") reads it. The
 // clock itself always writes two digits, a colon and two digits: that form
 // is read here directly, without Qt's format parser; anything else still
-// goes through it, whose leniencies ("+7:30") stay as they were.
+// goes through it, whose leniencies ("+7:30") stay as they were. Digits of
+// any script count: a clock that ran in an Arabic locale stored its times
+// in Arabic-Indic digits, which a reader in another locale must still take.
 QTime alarmTimeFromText(const QString &text)
 {
     const auto digit = [&text](int at) {
-        const ushort c = text.at(at).unicode();
-        return c >= '0' && c <= '9' ? int(c - '0') : -1;
+        const QChar c = text.at(at);
+        return c.category() == QChar::Number_DecimalDigit ? c.digitValue() : -1;
     };
     if (text.size() == 5 && text.at(2) == QLatin1Char(':')) {
         const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
@@ -191,7 +194,9 @@ void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
         event.setTicker(0);
     }
 
-    event.setAttribute(alarmTimeKey, m_alarmTime.toString(alarmTimeFormat));
+    // In ASCII digits whatever the locale: Qt writes a time in the system
+    // locale's digits, and the store is read in every locale.
+    event.setAttribute(alarmTimeKey, QLocale::c().toString(m_alarmTime, alarmTimeFormat));
     event.setAttribute(triggerKey, QString::number(toUnsignedSeconds(m_trigger)));
 
     if (isRecurring()) {

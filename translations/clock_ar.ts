@@ -214,5 +214,21 @@
         <source>The alarm service is not running, so the alarms cannot be shown.</source>
         <translation>خدمة المنبهات لا تعمل، لذا لا يمكن عرض المنبهات.</translation>
     </message>
+    <message id="qtn_cloc_cli_no_alarms">
+        <source>no alarms</source>
+        <translation>لا توجد منبهات</translation>
+    </message>
+    <message id="qtn_cloc_cli_once">
+        <source>once</source>
+        <translation>مرة واحدة</translation>
+    </message>
+    <message id="qtn_cloc_cli_on">
+        <source>on</source>
+        <translation>مفعل</translation>
+    </message>
+    <message id="qtn_cloc_cli_off">
+        <source>off</source>
+        <translation>معطل</translation>
+    </message>
 </context>
 </TS>

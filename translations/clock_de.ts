@@ -210,5 +210,21 @@
         <source>The alarm service is not running, so the alarms cannot be shown.</source>
         <translation>Der Weckdienst läuft nicht, daher können die Wecker nicht angezeigt werden.</translation>
     </message>
+    <message id="qtn_cloc_cli_no_alarms">
+        <source>no alarms</source>
+        <translation>keine Wecker</translation>
+    </message>
+    <message id="qtn_cloc_cli_once">
+        <source>once</source>
+        <translation>einmal</translation>
+    </message>
+    <message id="qtn_cloc_cli_on">
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message id="qtn_cloc_cli_off">
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
 </context>
 </TS>

@@ -210,5 +210,21 @@
         <source>The alarm service is not running, so the alarms cannot be shown.</source>
         <translation>The alarm service is not running, so the alarms cannot be shown.</translation>
     </message>
+    <message id="qtn_cloc_cli_no_alarms">
+        <source>no alarms</source>
+        <translation>no alarms</translation>
+    </message>
+    <message id="qtn_cloc_cli_once">
+        <source>once</source>
+        <translation>once</translation>
+    </message>
+    <message id="qtn_cloc_cli_on">
+        <source>on</source>
+        <translation>on</translation>
+    </message>
+    <message id="qtn_cloc_cli_off">
+        <source>off</source>
+        <translation>off</translation>
+    </message>
 </context>
 </TS>

@@ -210,5 +210,21 @@
         <source>The alarm service is not running, so the alarms cannot be shown.</source>
         <translation>Herätyspalvelu ei ole käynnissä, joten herätyksiä ei voi näyttää.</translation>
     </message>
+    <message id="qtn_cloc_cli_no_alarms">
+        <source>no alarms</source>
+        <translation>ei herätyksiä</translation>
+    </message>
+    <message id="qtn_cloc_cli_once">
+        <source>once</source>
+        <translation>kerran</translation>
+    </message>
+    <message id="qtn_cloc_cli_on">
+        <source>on</source>
+        <translation>päällä</translation>
+    </message>
+    <message id="qtn_cloc_cli_off">
+        <source>off</source>
+        <translation>pois</translation>
+    </message>
 </context>
 </TS>

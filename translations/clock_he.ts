@@ -210,5 +210,21 @@
         <source>The alarm service is not running, so the alarms cannot be shown.</source>
         <translation>שירות ההתראות אינו פועל, ולכן אי אפשר להציג את ההתראות.</translation>
     </message>
+    <message id="qtn_cloc_cli_no_alarms">
+        <source>no alarms</source>
+        <translation>אין התראות</translation>
+    </message>
+    <message id="qtn_cloc_cli_once">
+        <source>once</source>
+        <translation>פעם אחת</translation>
+    </message>
+    <message id="qtn_cloc_cli_on">
+        <source>on</source>
+        <translation>פעיל</translation>
+    </message>
+    <message id="qtn_cloc_cli_off">
+        <source>off</source>
+        <translation>כבוי</translation>
+    </message>
 </context>
 </TS>

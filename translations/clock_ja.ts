@@ -209,5 +209,21 @@
         <source>The alarm service is not running, so the alarms cannot be shown.</source>
         <translation>アラームサービスが動いていないため、アラームを表示できません。</translation>
     </message>
+    <message id="qtn_cloc_cli_no_alarms">
+        <source>no alarms</source>
+        <translation>アラームなし</translation>
+    </message>
+    <message id="qtn_cloc_cli_once">
+        <source>once</source>
+        <translation>1回</translation>
+    </message>
+    <message id="qtn_cloc_cli_on">
+        <source>on</source>
+        <translation>オン</translation>
+    </message>
+    <message id="qtn_cloc_cli_off">
+        <source>off</source>
+        <translation>オフ</translation>
+    </message>
 </context>
 </TS>

@@ -210,5 +210,21 @@
         <source>The alarm service is not running, so the alarms cannot be shown.</source>
         <translation>Alarmtjänsten körs inte, så alarmen kan inte visas.</translation>
     </message>
+    <message id="qtn_cloc_cli_no_alarms">
+        <source>no alarms</source>
+        <translation>inga alarm</translation>
+    </message>
+    <message id="qtn_cloc_cli_once">
+        <source>once</source>
+        <translation>en gång</translation>
+    </message>
+    <message id="qtn_cloc_cli_on">
+        <source>on</source>
+        <translation>på</translation>
+    </message>
+    <message id="qtn_cloc_cli_off">
+        <source>off</source>
+        <translation>av</translation>
+    </message>
 </context>
 </TS>

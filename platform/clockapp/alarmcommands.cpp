@@ -10,6 +10,7 @@
 
 #include "alarmformat.h"
 #include "utility.h"
+#include "vlocale.h"
 
 #include <ctime>
 
@@ -23,11 +24,18 @@ constexpr int triggerMapTimeoutMs = 3000;
 
 const char *const clockApplicationId = "clock";
 
+QString noAlarms()
+{
+    //% "no alarms"
+    return qtTrId("qtn_cloc_cli_no_alarms");
+}
+
 } // namespace
 
 AlarmCommands::AlarmCommands(QTextStream &out, QTextStream &err)
     : m_out(out)
     , m_err(err)
+    , m_format(VLocale::defaultName())
 {
 }
 
@@ -115,18 +123,18 @@ int AlarmCommands::list(bool nextOnly)
     if (nextOnly) {
         // Enabled alarms sort first, so only the first can be the next one.
         if (alarms.isEmpty() || !alarms.first().isEnabled()) {
-            m_out << "no alarms" << Qt::endl;
+            m_out << noAlarms() << Qt::endl;
             return 0;
         }
-        m_out << formatAlarmLine(alarms.first(), timeLeftText(alarms.first())) << Qt::endl;
+        m_out << m_format.line(alarms.first(), timeLeftText(alarms.first())) << Qt::endl;
         return 0;
     }
     if (alarms.isEmpty()) {
-        m_out << "no alarms" << Qt::endl;
+        m_out << noAlarms() << Qt::endl;
         return 0;
     }
     for (const Clock::ZtAlarmEvent &alarm : qAsConst(alarms))
-        m_out << formatAlarmLine(alarm, timeLeftText(alarm)) << Qt::endl;
+        m_out << m_format.line(alarm, timeLeftText(alarm)) << Qt::endl;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include "alarmlineformat.h"
 #include "commands.h"
 #include "ztalarm.h"
 
@@ -19,6 +20,7 @@ namespace ClockApp {
 class AlarmCommands
 {
 public:
+    // Lines are written in the language of the process default locale.
     AlarmCommands(QTextStream &out, QTextStream &err);
 
     // The exit status: 0 on success, 1 when the command failed.
@@ -40,6 +42,7 @@ private:
     QTextStream &m_out;
     QTextStream &m_err;
     Clock::ZtAlarm m_store;
+    AlarmLineFormat m_format;
 };
 
 } // namespace ClockApp

@@ -76,15 +76,19 @@ time_t triggerSeconds(const Clock::ZtAlarmEvent &alarm)
 
 QString formatAlarmLine(const Clock::ZtAlarmEvent &alarm, const QString &timeLeft)
 {
+    return formatAlarmLine(alarm, timeLeft, QString::number(alarm.getCookie()), formatAlarmTime(alarm.getAlarmTime()),
+                           alarm.isEnabled() ? QStringLiteral("on ") : QStringLiteral("off"),
+                           formatDays(alarm.getRecurrence()));
+}
+
+QString formatAlarmLine(const Clock::ZtAlarmEvent &alarm, const QString &timeLeft, const QString &cookie,
+                        const QString &time, const QString &state, const QString &days)
+{
     // The record keeps an empty title as one space.
     QString title = alarm.getTitle();
     if (title == QLatin1String(" "))
         title.clear();
-    QString line = QStringLiteral("%1  %2  %3  %4  \"%5\"")
-                       .arg(alarm.getCookie())
-                       .arg(formatAlarmTime(alarm.getAlarmTime()),
-                            alarm.isEnabled() ? QStringLiteral("on ") : QStringLiteral("off"),
-                            formatDays(alarm.getRecurrence()), singleLine(title));
+    QString line = QStringLiteral("%1  %2  %3  %4  \"%5\"").arg(cookie, time, state, days, singleLine(title));
     if (!timeLeft.isEmpty())
         line += QStringLiteral("  ") + timeLeft;
     return line;

@@ -30,6 +30,10 @@ time_t triggerSeconds(const Clock::ZtAlarmEvent &alarm);
 
 // COOKIE  HH:MM  on|off  DAYS  "TITLE"[  TIME-LEFT]
 QString formatAlarmLine(const Clock::ZtAlarmEvent &alarm, const QString &timeLeft = QString());
+// The same line with the cookie, time, state and days as given (written in a
+// person's language); the title is made safe for one line as above.
+QString formatAlarmLine(const Clock::ZtAlarmEvent &alarm, const QString &timeLeft, const QString &cookie,
+                        const QString &time, const QString &state, const QString &days);
 
 } // namespace ClockApp
 

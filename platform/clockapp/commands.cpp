@@ -3,6 +3,7 @@
 
 #include "commands.h"
 
+#include "alarmlineformat.h"
 #include "daynames.h"
 
 #include <QCommandLineParser>
@@ -165,7 +166,8 @@ bool parseTime(const QString &text, QTime &time, QString &error)
 {
     // \A and \z: a "$" would let a trailing newline through.
     static const QRegularExpression pattern(QStringLiteral("\\A([0-9]{1,2}):([0-9]{2})\\z"));
-    const QRegularExpressionMatch match = pattern.match(text);
+    // Typed as the list shows it, in the person's digits.
+    const QRegularExpressionMatch match = pattern.match(asciiDigits(text));
     if (match.hasMatch()) {
         const int hour = match.captured(1).toInt();
         const int minute = match.captured(2).toInt();
@@ -225,9 +227,10 @@ bool parseSnooze(const QString &text, int &minutes, QString &error)
 bool parseCookie(const QString &text, long &cookie, QString &error)
 {
     static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,10}\\z"));
-    if (pattern.match(text).hasMatch()) {
+    const QString digits = asciiDigits(text);
+    if (pattern.match(digits).hasMatch()) {
         bool ok = false;
-        const qulonglong value = text.toULongLong(&ok);
+        const qulonglong value = digits.toULongLong(&ok);
         // The daemon's cookies are 32 bits wide on the bus.
         if (ok && value <= 0xffffffffULL) {
             cookie = long(value);

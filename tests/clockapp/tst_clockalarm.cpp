@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <csignal>
@@ -41,6 +42,15 @@ QString describe(const Run &run)
     return QStringLiteral("exit %1, stdout [%2], stderr [%3]").arg(run.code).arg(run.out, run.err);
 }
 
+// The cookie that add and set print on a line of their own, in 0-9 whatever
+// the locale: a token for scripts.
+long asciiCookie(const QString &out)
+{
+    static const QRegularExpression cookieLine(QStringLiteral("^([0-9]+)\n$"));
+    const QRegularExpressionMatch match = cookieLine.match(out);
+    return match.hasMatch() ? match.captured(1).toLong() : -1;
+}
+
 } // namespace
 
 class ClockAlarmTest : public QObject
@@ -60,6 +70,9 @@ private slots:
     void recordWithoutItsTimeIsRefused_data();
     void recordWithoutItsTimeIsRefused();
     void removeDeletes();
+    void inThePersonsLanguage_data();
+    void inThePersonsLanguage();
+    void storedTimeReadsInEveryLocale();
     void tone();
     void help();
     void serveAnswersLaunchRequests_data();
@@ -314,6 +327,119 @@ void ClockAlarmTest::removeDeletes()
     QCOMPARE(runClockAlarm({QStringLiteral("remove"), QString::number(m_weekdays)}).code, 0);
     QCOMPARE(listLines(), QStringList{QStringLiteral("no alarms")});
     QCOMPARE(runClockAlarm({QStringLiteral("next")}).out, QStringLiteral("no alarms\n"));
+}
+
+namespace {
+
+// clock-alarm in a locale given by LANG alone, no settings file.
+QProcessEnvironment localeEnvironment(const QString &lang)
+{
+    QProcessEnvironment env = TestBus::childEnvironment(true);
+    env.insert(QStringLiteral("LANG"), lang);
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.remove(QStringLiteral("LC_TIME"));
+    env.insert(QStringLiteral("VELMORA_LOCALE_FILE"), QStringLiteral("/nonexistent/locale.conf"));
+    return env;
+}
+
+// The digits 0-9 of the text in the given ten digits.
+QString inDigits(QString text, const QString &digits)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            c = digits.at(c.unicode() - '0');
+    }
+    return text;
+}
+
+// The zero of each digit's system in the text: one value for one system.
+QSet<ushort> digitSystems(const QString &text)
+{
+    QSet<ushort> zeros;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Number_DecimalDigit)
+            zeros.insert(ushort(c.unicode() - c.digitValue()));
+    }
+    return zeros;
+}
+
+} // namespace
+
+void ClockAlarmTest::inThePersonsLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("digits");
+    // COOKIE  TIME  STATE  DAYS  "TITLE"  TIME-LEFT with %1 for the cookie;
+    // the switched-off one-shot's line, then the weekday alarm's.
+    QTest::addColumn<QString>("weekdays");
+    QTest::addColumn<QString>("oneShot");
+
+    const QString latin = QStringLiteral("0123456789");
+    QTest::addRow("English") << QStringLiteral("en_US.UTF-8") << latin
+                             << QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 01:00")
+                             << QStringLiteral("%1  07:30  off  once  \"Wake up\"");
+    QTest::addRow("German") << QStringLiteral("de_DE.UTF-8") << latin
+                            << QStringLiteral("%1  09:00  an   Mo,Di,Mi,Do,Fr  \"Work\"  Wecker in 01:00")
+                            << QStringLiteral("%1  07:30  aus  einmal  \"Wake up\"");
+    QTest::addRow("Japanese") << QStringLiteral("ja_JP.UTF-8") << latin
+                              << QStringLiteral("%1  09:00  オン  月,火,水,木,金  \"Work\"  アラームまで 01:00")
+                              << QStringLiteral("%1  07:30  オフ  1回  \"Wake up\"");
+    // Arabic: Arabic-Indic digits throughout, the time left included.
+    QTest::addRow("Arabic") << QStringLiteral("ar_EG.UTF-8") << QStringLiteral("٠١٢٣٤٥٦٧٨٩")
+                            << QStringLiteral("%1  ٠٩:٠٠  مفعل  الاثنين,الثلاثاء,الأربعاء,الخميس,الجمعة  \"Work\"  المنبه بعد ٠١:٠٠")
+                            << QStringLiteral("%1  ٠٧:٣٠  معطل  مرة واحدة  \"Wake up\"");
+}
+
+void ClockAlarmTest::inThePersonsLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, digits);
+    QFETCH(QString, weekdays);
+    QFETCH(QString, oneShot);
+
+    long work = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("09:00"), QStringLiteral("--days"),
+                                        QStringLiteral("weekdays"), QStringLiteral("--title"), QStringLiteral("Work")}));
+    long wake = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("07:30"), QStringLiteral("--off"),
+                                        QStringLiteral("--title"), QStringLiteral("Wake up")}));
+    QVERIFY(work >= 0 && wake >= 0);
+
+    const Run list = runClockAlarm({QStringLiteral("list")}, localeEnvironment(lang));
+    QCOMPARE(list.err, QString());
+    QCOMPARE(list.code, 0);
+    const QStringList lines = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{weekdays.arg(inDigits(QString::number(work), digits)),
+                                 oneShot.arg(inDigits(QString::number(wake), digits))}));
+    for (const QString &line : lines)
+        QCOMPARE(digitSystems(line), QSet<ushort>{digits.at(0).unicode()});
+
+    // What the line shows reads back: the cookie as the person sees it.
+    const Run on = runClockAlarm({QStringLiteral("on"), inDigits(QString::number(wake), digits)}, localeEnvironment(lang));
+    QCOMPARE(on.code, 0);
+    wake = asciiCookie(on.out);
+    QVERIFY2(wake >= 0, qPrintable(describe(on)));
+
+    QCOMPARE(runClockAlarm({QStringLiteral("remove"), QString::number(work)}).code, 0);
+    QCOMPARE(runClockAlarm({QStringLiteral("remove"), QString::number(wake)}).code, 0);
+    QCOMPARE(listLines(), QStringList{QStringLiteral("no alarms")});
+}
+
+void ClockAlarmTest::storedTimeReadsInEveryLocale()
+{
+    // Written in an Arabic locale, the time of day is stored as the store's
+    // own text and reads the same in English.
+    const Run add = runClockAlarm({QStringLiteral("add"), QStringLiteral("١٠:١٥"), QStringLiteral("--title"),
+                                   QStringLiteral("Tea")},
+                                  localeEnvironment(QStringLiteral("ar_EG.UTF-8")));
+    QCOMPARE(add.code, 0);
+    const long tea = asciiCookie(add.out);
+    QVERIFY2(tea >= 0, qPrintable(describe(add)));
+    Clock::ZtAlarm store;
+    const Clock::ZtAlarmEvent stored = store.get(tea);
+    QCOMPARE(stored.getAlarmTime(), QTime(10, 15));
+    QCOMPARE(listLines(),
+             QStringList{QStringLiteral("%1  10:15  on   once  \"Tea\"  Alarm in 02:15").arg(tea)});
+    QCOMPARE(runClockAlarm({QStringLiteral("remove"), QString::number(tea)}).code, 0);
 }
 
 void ClockAlarmTest::tone()

@@ -55,7 +55,12 @@ void ClockAlarmCommandsTest::times_data()
     QTest::addRow("three-digit hour") << "007:30" << QTime();
     QTest::addRow("negative") << "-1:30" << QTime();
     QTest::addRow("leading space") << " 07:30" << QTime();
-    QTest::addRow("non-ascii digits") << QString::fromUtf8("\u0667:\u0663\u0660") << QTime();
+    // The digits a list in an Arabic locale shows read back as they are.
+    QTest::addRow("Arabic-Indic digits") << QString::fromUtf8("\u0667:\u0663\u0660") << QTime(7, 30);
+    QTest::addRow("Devanagari digits") << QString::fromUtf8("\u0967\u096e:\u096a\u096b") << QTime(18, 45);
+    // Numerals that are no decimal digits stay refused.
+    QTest::addRow("superscript digit") << QString::fromUtf8("7:3\u00b2") << QTime();
+    QTest::addRow("fullwidth colon") << QString::fromUtf8("7\uff1a30") << QTime();
     QTest::addRow("empty") << "" << QTime();
 }
 
@@ -155,6 +160,9 @@ void ClockAlarmCommandsTest::cookies_data()
 
     QTest::addRow("zero") << "0" << true << 0LL;
     QTest::addRow("usual") << "42" << true << 42LL;
+    QTest::addRow("Arabic-Indic digits") << QString::fromUtf8("\u0664\u0662") << true << 42LL;
+    QTest::addRow("Persian digits") << QString::fromUtf8("\u06f4\u06f2") << true << 42LL;
+    QTest::addRow("superscript") << QString::fromUtf8("4\u00b2") << false << 0LL;
     QTest::addRow("largest on the bus") << "4294967295" << true << 4294967295LL;
     QTest::addRow("beyond 32 bits") << "4294967296" << false << 0LL;
     QTest::addRow("negative") << "-1" << false << 0LL;
