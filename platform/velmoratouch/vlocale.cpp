@@ -115,6 +115,22 @@ QString readSettingsName(const QString &path)
     return name;
 }
 
+// The locale of the environment as the C library reads it: LC_ALL over
+// everything, then the category variables, then LANG; the first that is set
+// and not empty decides ("C" there means the default, as for the C library).
+// One locale serves both the words and the dates, so messages come before
+// time: a person who reads German and writes dates the British way still
+// reads German.
+QString environmentLocaleName()
+{
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable).trimmed();
+        if (!value.isEmpty())
+            return cleanLocaleName(value);
+    }
+    return QString();
+}
+
 QString libraryDirectory()
 {
     Dl_info info;
@@ -395,7 +411,7 @@ QString VLocale::systemLocaleName()
 {
     QString name = readSettingsName(settingsFilePath());
     if (name.isEmpty())
-        name = cleanLocaleName(qEnvironmentVariable("LANG"));
+        name = environmentLocaleName();
     if (name.isEmpty())
         name = QStringLiteral("en_US");
     return name;

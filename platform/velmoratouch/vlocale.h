@@ -15,7 +15,8 @@
 // The settings live in an INI file: [locale] name=fi_FI. Its path is
 // $VELMORA_LOCALE_FILE, else $XDG_CONFIG_HOME/velmoratouch/locale.conf
 // (XDG_CONFIG_HOME defaulting to ~/.config). Without a file the locale
-// comes from LANG, else en_US.
+// comes from LC_ALL, LC_MESSAGES, LC_TIME or LANG, the first of them set,
+// else en_US.
 // Catalogues are <name>_<locale>.qm (then its parents down to
 // <name>_<language>.qm), with <name>_en.qm under it for what that lacks, in
 // $VELMORA_TRANSLATIONS_DIR, else the installed catalogue folder, else the

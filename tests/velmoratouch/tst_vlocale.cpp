@@ -58,6 +58,8 @@ private slots:
     void settingsFileInFolderMadeLater();
     void settingsNameFromEnvironment_data();
     void settingsNameFromEnvironment();
+    void environmentOrder_data();
+    void environmentOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -385,6 +387,34 @@ void VLocaleTest::settingsFileInFolderMadeLater()
     qputenv("VELMORA_LOCALE_FILE", saved);
 }
 
+namespace {
+
+// VLocale::systemLocaleName() with these variables (empty: unset) and none
+// of the other locale variables; the environment as it was afterwards.
+QString localeNameWith(const QList<QPair<const char *, QByteArray>> &variables)
+{
+    const char *const all[] = {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LANG"};
+    QList<QPair<const char *, QByteArray>> saved;
+    for (const char *name : all) {
+        saved.append({name, qgetenv(name)});
+        qunsetenv(name);
+    }
+    for (const auto &variable : variables) {
+        if (!variable.second.isEmpty())
+            qputenv(variable.first, variable.second);
+    }
+    const QString name = VLocale::systemLocaleName();
+    for (const auto &variable : saved) {
+        if (variable.second.isEmpty())
+            qunsetenv(variable.first);
+        else
+            qputenv(variable.first, variable.second);
+    }
+    return name;
+}
+
+} // namespace
+
 void VLocaleTest::settingsNameFromEnvironment_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -420,18 +450,65 @@ void VLocaleTest::settingsNameFromEnvironment()
     if (!file.isEmpty())
         QVERIFY(writeFile(path, file));
     const QByteArray savedFile = qgetenv("VELMORA_LOCALE_FILE");
-    const QByteArray savedLang = qgetenv("LANG");
     qputenv("VELMORA_LOCALE_FILE", path.toUtf8());
-    if (lang.isEmpty())
-        qunsetenv("LANG");
-    else
-        qputenv("LANG", lang);
-
-    const QString name = VLocale::systemLocaleName();
-
+    const QString name = localeNameWith({{"LANG", lang}});
     qputenv("VELMORA_LOCALE_FILE", savedFile);
-    qputenv("LANG", savedLang);
     QCOMPARE(name, expected);
+}
+
+void VLocaleTest::environmentOrder_data()
+{
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lcMessages");
+    QTest::addColumn<QByteArray>("lcTime");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("LC_ALL alone") << QByteArray("de_DE.UTF-8") << QByteArray() << QByteArray() << QByteArray()
+                                  << "de_DE";
+    QTest::addRow("LC_ALL over the rest") << QByteArray("de_DE.UTF-8") << QByteArray("fi_FI.UTF-8")
+                                          << QByteArray("sv_SE.UTF-8") << QByteArray("ja_JP.UTF-8") << "de_DE";
+    QTest::addRow("LC_MESSAGES over LANG") << QByteArray() << QByteArray("fi_FI.UTF-8") << QByteArray()
+                                           << QByteArray("en_GB.UTF-8") << "fi_FI";
+    QTest::addRow("LC_MESSAGES over LC_TIME") << QByteArray() << QByteArray("fi_FI.UTF-8")
+                                              << QByteArray("sv_SE.UTF-8") << QByteArray() << "fi_FI";
+    QTest::addRow("LC_TIME over LANG") << QByteArray() << QByteArray() << QByteArray("sv_SE.UTF-8")
+                                       << QByteArray("en_GB.UTF-8") << "sv_SE";
+    QTest::addRow("LANG last") << QByteArray() << QByteArray() << QByteArray() << QByteArray("ja_JP.UTF-8")
+                               << "ja_JP";
+    // The C library's reading: the first one set decides, even as C.
+    QTest::addRow("LC_ALL=C") << QByteArray("C") << QByteArray() << QByteArray() << QByteArray("de_DE.UTF-8")
+                              << "en_US";
+    QTest::addRow("LC_ALL=POSIX") << QByteArray("POSIX") << QByteArray("fi_FI.UTF-8") << QByteArray()
+                                  << QByteArray() << "en_US";
+    QTest::addRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << QByteArray() << "en_US";
+}
+
+void VLocaleTest::environmentOrder()
+{
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lcMessages);
+    QFETCH(QByteArray, lcTime);
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, expected);
+
+    // No settings file says otherwise.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray savedFile = qgetenv("VELMORA_LOCALE_FILE");
+    qputenv("VELMORA_LOCALE_FILE", dir.filePath(QStringLiteral("none.conf")).toUtf8());
+    const QString name =
+        localeNameWith({{"LC_ALL", lcAll}, {"LC_MESSAGES", lcMessages}, {"LC_TIME", lcTime}, {"LANG", lang}});
+    qputenv("VELMORA_LOCALE_FILE", savedFile);
+    QCOMPARE(name, expected);
+
+    // And the catalogue follows: German words for LC_ALL=de_DE alone.
+    if (expected == QLatin1String("de_DE")) {
+        VLocale locale(name);
+        locale.installTrCatalog(QStringLiteral("clock"));
+        VLocale::setDefault(locale);
+        QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms"), QStringLiteral("Wecker"));
+    }
 }
 
 QTEST_GUILESS_MAIN(VLocaleTest)
