@@ -13,6 +13,7 @@
 #include "kalendinterface.h"
 #include "kalendtestpatterns.h"
 #include "testbus.h"
+#include "waketimer.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -26,6 +27,8 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -155,6 +158,7 @@ private slots:
     void nameOwnedBeforePublishing();
     void capsOverTheBus_data();
     void capsOverTheBus();
+    void saysOnceWhichClockItWaitsOn();
     void help();
 
 private:
@@ -822,6 +826,26 @@ void TestKalenddService::freshInterfaceFollowsOwner()
     const QDBusReply<QVariantMap> reply = back.asyncCall(QStringLiteral("query_attributes"), cookie.value());
     QVERIFY2(reply.isValid(), qPrintable(reply.error().message()));
     QCOMPARE(reply.value().value(QStringLiteral("TITLE")).toString(), QStringLiteral("After"));
+}
+
+// At start the daemon says once whether its timer can wake a suspended
+// system: on the alarm clock where it has the right (as this test has or
+// has not), else on the ordinary one.
+void TestKalenddService::saysOnceWhichClockItWaitsOn()
+{
+    const int probe = timerfd_create(CLOCK_REALTIME_ALARM, TFD_CLOEXEC);
+    const clockid_t expected = probe >= 0 ? CLOCK_REALTIME_ALARM : CLOCK_REALTIME;
+    if (probe >= 0)
+        close(probe);
+    m_kalendd.reset(new TestKalendd);
+    // Its lines, not forwarded to the test's.
+    m_kalendd->process().setProcessChannelMode(QProcess::SeparateChannels);
+    QVERIFY(m_kalendd->start(true));
+    QVERIFY(add(withAttributes({{QStringLiteral("TITLE"), QStringLiteral("Any")}}, 0)).isValid());
+    m_kalendd->stop();
+    const QString errors = QString::fromUtf8(m_kalendd->process().readAllStandardError());
+    QVERIFY2(errors.count(QStringLiteral("kalendd: waiting on ")) == 1, qPrintable(errors));
+    QVERIFY2(errors.contains(Dravo::Kalend::WakeTimer::describe(expected)), qPrintable(errors));
 }
 
 void TestKalenddService::help()

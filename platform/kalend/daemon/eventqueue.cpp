@@ -6,6 +6,7 @@
 #include "schedule.h"
 #include "eventstore.h"
 #include "kalenddlogging.h"
+#include "waketimer.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -89,9 +90,15 @@ std::unique_ptr<QueueClock> clockOr(std::unique_ptr<QueueClock> clock)
     return clock ? std::move(clock) : std::make_unique<SystemClock>();
 }
 
+// The earliest trigger on the wall clock that can wake the system; the
+// pacing on a QTimer.
 std::unique_ptr<QueueTimer> timerFrom(const QueueTimerFactory &timers, QueueTimer::Purpose purpose)
 {
-    return timers ? timers(purpose) : std::unique_ptr<QueueTimer>(new SystemTimer);
+    if (timers)
+        return timers(purpose);
+    if (purpose == QueueTimer::Purpose::Trigger)
+        return std::unique_ptr<QueueTimer>(new WakeTimer);
+    return std::unique_ptr<QueueTimer>(new SystemTimer);
 }
 
 } // namespace

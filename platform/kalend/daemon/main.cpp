@@ -8,6 +8,8 @@
 #include "eventstore.h"
 #include "kalendinterface.h"
 #include "kalendservice.h"
+#include "kalenddlogging.h"
+#include "waketimer.h"
 
 #include <busname.h>
 #include <contextprovider.h>
@@ -223,6 +225,10 @@ int main(int argc, char **argv)
     Velmora::ZtTime timeNotifier;
     QObject::connect(&timeNotifier, &Velmora::ZtTime::timeOrSettingsChanged, &queue,
                      [&queue](Velmora::ZtTimeWhatChanged) { queue.onTimeOrSettingsChanged(); });
+
+    // Once, so that whoever wonders why a suspended machine slept through
+    // an alarm finds the answer in the daemon's log.
+    qCInfo(Dravo::Kalend::lcKalendd, "%s", qPrintable(Dravo::Kalend::WakeTimer::describe(Dravo::Kalend::WakeTimer::bestClock())));
 
     // Requests wait in the bus queue until the loop runs, so they find the
     // triggers worked out; the map is published from the loop.

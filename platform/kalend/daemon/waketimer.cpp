@@ -1,0 +1,108 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#include "waketimer.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace Dravo {
+namespace Kalend {
+
+namespace {
+
+int makeTimer(clockid_t clock)
+{
+    return ::timerfd_create(clock, TFD_NONBLOCK | TFD_CLOEXEC);
+}
+
+} // namespace
+
+clockid_t WakeTimer::bestClock()
+{
+    // Without CAP_WAKE_ALARM the kernel refuses the alarm clock (EPERM);
+    // without alarm timers or an RTC it does not know it (EINVAL).
+    static const clockid_t best = [] {
+        const int fd = makeTimer(CLOCK_REALTIME_ALARM);
+        if (fd < 0)
+            return clockid_t(CLOCK_REALTIME);
+        ::close(fd);
+        return clockid_t(CLOCK_REALTIME_ALARM);
+    }();
+    return best;
+}
+
+QString WakeTimer::describe(clockid_t clock)
+{
+    if (clock == CLOCK_REALTIME_ALARM)
+        return QStringLiteral("kalendd: waiting on CLOCK_REALTIME_ALARM: a due event wakes the system from suspend");
+    return QStringLiteral("kalendd: waiting on CLOCK_REALTIME: no right to wake the system (CAP_WAKE_ALARM), so a "
+                          "suspended system rings its events only when it wakes");
+}
+
+WakeTimer::WakeTimer()
+    : WakeTimer(bestClock())
+{
+}
+
+WakeTimer::WakeTimer(clockid_t clock)
+{
+    m_fd = makeTimer(clock);
+    m_clock = clock;
+    if (m_fd < 0 && clock != CLOCK_REALTIME) {
+        m_fd = makeTimer(CLOCK_REALTIME);
+        m_clock = CLOCK_REALTIME;
+    }
+    if (m_fd < 0)
+        qFatal("kalendd: cannot make a timer: %s", strerror(errno));
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { onReadable(); });
+}
+
+WakeTimer::~WakeTimer()
+{
+    m_notifier.reset();
+    ::close(m_fd);
+}
+
+void WakeTimer::start(int ms)
+{
+    // Relative, not an instant of the kernel's wall clock: the queue reads
+    // the wall clock through its own clock (which tests fix) and looks
+    // again at each expiry, and a clock set reaches it through the
+    // system-time notifier. Zero would disarm the timer: a timer for now
+    // expires at the next turn.
+    const int wait = qMax(ms, 0);
+    struct itimerspec in = {};
+    in.it_value.tv_sec = wait / 1000;
+    in.it_value.tv_nsec = long(wait % 1000) * 1000000;
+    if (wait == 0)
+        in.it_value.tv_nsec = 1;
+    ::timerfd_settime(m_fd, 0, &in, nullptr);
+    m_active = true;
+    m_interval = ms;
+}
+
+void WakeTimer::stop()
+{
+    const struct itimerspec off = {};
+    ::timerfd_settime(m_fd, 0, &off, nullptr);
+    m_active = false;
+}
+
+void WakeTimer::onReadable()
+{
+    quint64 expirations = 0;
+    if (::read(m_fd, &expirations, sizeof expirations) != ssize_t(sizeof expirations))
+        return; // EAGAIN: re-armed or stopped meanwhile
+    m_active = false;
+    if (expired)
+        expired();
+}
+
+} // namespace Kalend
+} // namespace Dravo

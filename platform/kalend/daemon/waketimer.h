@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#ifndef KALEND_WAKETIMER_H
+#define KALEND_WAKETIMER_H
+
+#include "queuetimer.h"
+
+#include <QString>
+
+#include <ctime>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace Dravo {
+namespace Kalend {
+
+// The queue's trigger timer on the wall clock (a timerfd): on
+// CLOCK_REALTIME_ALARM where the daemon has the right to it
+// (CAP_WAKE_ALARM), so that a due alarm wakes a suspended system; otherwise
+// on CLOCK_REALTIME, which a suspended system sleeps through.
+class WakeTimer : public QueueTimer
+{
+public:
+    // On the best clock available to this process.
+    WakeTimer();
+    // On `clock` (CLOCK_REALTIME_ALARM or CLOCK_REALTIME), falling back to
+    // CLOCK_REALTIME when that cannot be had.
+    explicit WakeTimer(clockid_t clock);
+    ~WakeTimer() override;
+
+    void start(int ms) override;
+    void stop() override;
+    bool isActive() const override { return m_active; }
+    int interval() const override { return m_interval; }
+
+    // The clock the timer runs on.
+    clockid_t clock() const { return m_clock; }
+
+    // The best clock this process may arm a timer on, found out once:
+    // CLOCK_REALTIME_ALARM with CAP_WAKE_ALARM (and a kernel that has
+    // alarm timers), else CLOCK_REALTIME.
+    static clockid_t bestClock();
+    // What the daemon says about it at start.
+    static QString describe(clockid_t clock);
+
+private:
+    void onReadable();
+
+    clockid_t m_clock = CLOCK_REALTIME;
+    int m_fd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_active = false;
+    int m_interval = 0;
+};
+
+} // namespace Kalend
+} // namespace Dravo
+
+#endif

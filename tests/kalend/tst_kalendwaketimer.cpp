@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+// The daemon's trigger timer: on the alarm clock where the process has the
+// right to wake the system, else on the ordinary wall clock; either way it
+// expires, re-arms and stops like the queue's other timers.
+
+#include "waketimer.h"
+
+#include <QtTest>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/timerfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Dravo::Kalend::WakeTimer;
+
+namespace {
+
+// Whether this process may arm a timer on the alarm clock, asked of the
+// kernel directly.
+bool canUseAlarmClock()
+{
+    const int fd = timerfd_create(CLOCK_REALTIME_ALARM, TFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+// Drops CAP_WAKE_ALARM from this process's effective set (the C library
+// has no wrapper; libcap is not needed for one bit).
+bool dropWakeAlarm()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[CAP_TO_INDEX(CAP_WAKE_ALARM)].effective &= ~CAP_TO_MASK(CAP_WAKE_ALARM);
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+class TestWakeTimer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clockChosen_data();
+    void clockChosen();
+    void expiresStopsAndRearms_data();
+    void expiresStopsAndRearms();
+    void withoutTheRightFallsBack();
+    void describesEachClock();
+};
+
+void TestWakeTimer::clockChosen_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("expected");
+
+    const int alarm = canUseAlarmClock() ? CLOCK_REALTIME_ALARM : CLOCK_REALTIME;
+    QTest::addRow("the ordinary clock") << int(CLOCK_REALTIME) << int(CLOCK_REALTIME);
+    QTest::addRow("the alarm clock, where this process may") << int(CLOCK_REALTIME_ALARM) << alarm;
+}
+
+// Asked for the alarm clock without the right to it, the timer falls back
+// to the ordinary wall clock; the best clock is what the kernel allows.
+void TestWakeTimer::clockChosen()
+{
+    QFETCH(int, asked);
+    QFETCH(int, expected);
+
+    WakeTimer timer{clockid_t(asked)};
+    QCOMPARE(int(timer.clock()), expected);
+    QCOMPARE(int(WakeTimer::bestClock()), canUseAlarmClock() ? int(CLOCK_REALTIME_ALARM) : int(CLOCK_REALTIME));
+}
+
+void TestWakeTimer::expiresStopsAndRearms_data()
+{
+    QTest::addColumn<int>("clock");
+
+    QTest::addRow("ordinary clock") << int(CLOCK_REALTIME);
+    if (canUseAlarmClock())
+        QTest::addRow("alarm clock") << int(CLOCK_REALTIME_ALARM);
+    else
+        qInfo("no right to the alarm clock here: only the ordinary clock's timer is tried");
+}
+
+void TestWakeTimer::expiresStopsAndRearms()
+{
+    QFETCH(int, clock);
+
+    WakeTimer timer{clockid_t(clock)};
+    QCOMPARE(int(timer.clock()), clock);
+    int expiries = 0;
+    timer.expired = [&] { ++expiries; };
+    QVERIFY(!timer.isActive());
+
+    // Zero is "at once", not "disarmed".
+    timer.start(0);
+    QVERIFY(timer.isActive());
+    QCOMPARE(timer.interval(), 0);
+    QTRY_COMPARE(expiries, 1);
+    QVERIFY(!timer.isActive());
+
+    // Stopped, it stays quiet; re-armed over a pending expiry, it expires
+    // once for the new arming.
+    timer.start(3600 * 1000);
+    QCOMPARE(timer.interval(), 3600 * 1000);
+    timer.stop();
+    QVERIFY(!timer.isActive());
+    timer.start(1);
+    timer.start(2);
+    QTRY_COMPARE(expiries, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(expiries, 2);
+    QVERIFY(!timer.isActive());
+}
+
+// A child process without CAP_WAKE_ALARM finds only the ordinary clock.
+void TestWakeTimer::withoutTheRightFallsBack()
+{
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!dropWakeAlarm())
+            _exit(2);
+        // Asked for the alarm clock; bestClock() was settled before the
+        // fork, so the timer itself is asked.
+        const WakeTimer timer{CLOCK_REALTIME_ALARM};
+        _exit(timer.clock() == CLOCK_REALTIME && !canUseAlarmClock() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestWakeTimer::describesEachClock()
+{
+    const QString alarm = WakeTimer::describe(CLOCK_REALTIME_ALARM);
+    const QString ordinary = WakeTimer::describe(CLOCK_REALTIME);
+    QVERIFY2(alarm.contains(QStringLiteral("CLOCK_REALTIME_ALARM")), qPrintable(alarm));
+    QVERIFY2(ordinary.contains(QStringLiteral("CAP_WAKE_ALARM")), qPrintable(ordinary));
+    QVERIFY(!ordinary.contains(QStringLiteral("CLOCK_REALTIME_ALARM")));
+}
+
+QTEST_GUILESS_MAIN(TestWakeTimer)
+#include "tst_kalendwaketimer.moc"
