@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
@@ -48,7 +49,9 @@ AlarmRow::AlarmRow(const AlarmText &text, QWidget *parent)
     }
     m_toggle = new QCheckBox(this);
     m_toggle->setObjectName(QStringLiteral("alarmSwitch"));
-    connect(m_toggle, &QCheckBox::clicked, this, &AlarmRow::switched);
+    // Toggled, not clicked: a screen reader's toggle action changes the
+    // state without a click. The row's own updates block the signal.
+    connect(m_toggle, &QCheckBox::toggled, this, &AlarmRow::switched);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -94,7 +97,10 @@ void AlarmRow::updateTexts()
         left = left.isEmpty() ? m_stateText : m_stateText + QLatin1Char('\n') + left;
     m_left->setText(left);
     m_left->setVisible(!left.isEmpty());
-    m_toggle->setChecked(m_alarm.isEnabled());
+    {
+        const QSignalBlocker quiet(m_toggle);
+        m_toggle->setChecked(m_alarm.isEnabled());
+    }
     // The style sheet greys the texts of a switched-off alarm.
     for (QLabel *label : {m_time, m_title, m_days, m_left}) {
         label->setProperty("off", !m_alarm.isEnabled());

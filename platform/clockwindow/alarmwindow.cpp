@@ -101,7 +101,7 @@ struct AlarmWindow::Private
 };
 
 AlarmWindow::AlarmWindow(QWidget *parent)
-    : QWidget(parent)
+    : QMainWindow(parent)
     , d(new Private)
 {
     setObjectName(QStringLiteral("alarmWindow"));
@@ -191,12 +191,12 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     connect(d->editor, &AlarmEditor::cancelRequested, this, &AlarmWindow::showList);
     connect(d->editor, &AlarmEditor::deleteRequested, this, &AlarmWindow::remove);
 
+    // A main window, so that assistive technologies meet it as the
+    // application's frame.
     d->pages = new QStackedWidget(this);
     d->pages->addWidget(d->listPage);
     d->pages->addWidget(d->editor);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(d->pages);
+    setCentralWidget(d->pages);
 
     auto *newKey = new QShortcut(QKeySequence::New, this);
     connect(newKey, &QShortcut::activated, this, [this] {
@@ -263,7 +263,7 @@ bool AlarmWindow::screenshot(const QString &file)
 
 void AlarmWindow::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     d->list.setFollowing(true);
     updateTimeLeft();
     d->ticker->setActive(true);
@@ -271,7 +271,7 @@ void AlarmWindow::showEvent(QShowEvent *event)
 
 void AlarmWindow::hideEvent(QHideEvent *event)
 {
-    QWidget::hideEvent(event);
+    QMainWindow::hideEvent(event);
     d->ticker->setActive(false);
     d->list.setFollowing(false);
 }

@@ -4,7 +4,7 @@
 #ifndef CLOCKWINDOW_ALARMWINDOW_H
 #define CLOCKWINDOW_ALARMWINDOW_H
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <memory>
 
@@ -19,7 +19,7 @@ class MinuteTicker;
 // and the page on which one is added, changed or deleted. Every change goes
 // through the clock's store; a refused one is shown with its reason and
 // leaves what was typed in place.
-class AlarmWindow : public QWidget
+class AlarmWindow : public QMainWindow
 {
     Q_OBJECT
 public:
