@@ -17,9 +17,13 @@
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include "alarmsourcecheck.h"
 
 #include <linereader.h>
 #include <vbasiclistitem.h>
+#include <vimagewidget.h>
 #include <vstatusindicatormenuextensioninterface.h>
 
 namespace {
@@ -127,16 +131,37 @@ bool asksForHelp(int argc, char **argv)
     return false;
 }
 
-// Without a display and without a platform chosen, Qt would abort at
-// start: render offscreen instead, and say so once.
+// Whether an X server answers on that display name.
+bool displayAnswers(const QByteArray &display)
+{
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const bool answers = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return answers;
+}
+
+// Without a display, or with one that does not answer, and without a
+// platform chosen, Qt would abort at start: render offscreen instead, and
+// say so once.
 void chooseOffscreenWithoutDisplay()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    const QByteArray display = qgetenv("DISPLAY");
+    if (!display.isEmpty()) {
+        if (displayAnswers(display))
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        fail(QStringLiteral("display %1 does not answer: rendering offscreen").arg(QString::fromLocal8Bit(display)));
+        return;
+    }
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     fail(QStringLiteral("no display ($DISPLAY and $WAYLAND_DISPLAY unset): rendering offscreen"));
 }
+
+const QString noAlarmIcon = QStringLiteral("icon-m-status-menu-alarm-mute");
 
 } // namespace
 
@@ -162,7 +187,9 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Status indicator menu: loads a menu plug-in and shows its item."));
+        "Status indicator menu: loads a menu plug-in and shows its item.\n"
+        "Exit status: 0 done, 1 the screenshot could not be written, 2 no plug-in to show,\n"
+        "3 a screenshot of an alarm item that could not read its alarms (the reason is on stderr)."));
     parser.addHelpOption();
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
         QStringLiteral("Plug-in library to load (default: $STATUSMENU_PLUGIN, the build tree's, the installed one)."),
@@ -222,6 +249,27 @@ int main(int argc, char **argv)
         fail(QStringLiteral("plug-in %1: the widget is no list item; nothing to print or tap").arg(path));
     menu.show();
 
+    // An item that shows no alarms may have found none or may not have been
+    // able to ask: each time it turns to that state, the host asks the time
+    // daemon itself and says why, when something is wrong.
+    AlarmSourceCheck sourceCheck;
+    QObject::connect(&sourceCheck, &AlarmSourceCheck::finished, &sourceCheck, [](const QString &problem) {
+        if (!problem.isEmpty())
+            fail(QStringLiteral("the alarm item shows no alarms: %1").arg(problem));
+    });
+    bool showedNoAlarms = false;
+    const auto followNoAlarms = [&]() {
+        VBasicListItem *list = menu.listItem();
+        const bool noAlarms = list && list->imageWidget()->image() == noAlarmIcon;
+        if (noAlarms && !showedNoAlarms)
+            sourceCheck.start();
+        showedNoAlarms = noAlarms;
+    };
+    if (VBasicListItem *list = menu.listItem()) {
+        QObject::connect(list, &VBasicListItem::contentChanged, &sourceCheck, followNoAlarms, Qt::QueuedConnection);
+        followNoAlarms();
+    }
+
     const bool commands = parser.isSet(commandsOption);
     const bool stay = parser.isSet(stayOption) || commands;
     int status = 0;
@@ -240,8 +288,18 @@ int main(int argc, char **argv)
                 fail(QStringLiteral("cannot write screenshot %1").arg(file));
                 status = 1;
             }
-            if (!stay)
-                QCoreApplication::exit(status);
+            if (!stay) {
+                // A picture of an item that could not read its alarms is
+                // no picture of the alarms: the exit status says so (3),
+                // once the daemon has been asked.
+                const auto finish = [&status](const QString &problem) {
+                    QCoreApplication::exit(status ? status : problem.isEmpty() ? 0 : 3);
+                };
+                if (sourceCheck.isRunning())
+                    QObject::connect(&sourceCheck, &AlarmSourceCheck::finished, &sourceCheck, finish);
+                else
+                    finish(sourceCheck.problem());
+            }
         }
     });
     std::unique_ptr<CommandReader> reader;

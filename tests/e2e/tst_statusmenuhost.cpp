@@ -56,19 +56,24 @@ private slots:
     void exitAfter();
     void withoutDisplay_data();
     void withoutDisplay();
+    void saysWhyItShowsNoAlarms_data();
+    void saysWhyItShowsNoAlarms();
 
 private:
     QProcessEnvironment environment() const;
 
     TestBus m_bus;
+    TestKalendd m_kalendd;
     QTemporaryDir m_dir;
     QString m_localeFile;
 };
 
 void StatusMenuHostTest::initTestCase()
 {
-    // The item asks the session bus for alarms: a private bus with no daemon.
+    // The item asks the session bus for alarms: a private bus with an empty
+    // daemon, so that it shows no alarms and nothing is wrong.
     QVERIFY(m_bus.start());
+    QVERIFY(m_kalendd.start());
     QVERIFY(m_dir.isValid());
     m_localeFile = m_dir.filePath(QStringLiteral("locale.conf"));
 }
@@ -297,6 +302,10 @@ void StatusMenuHostTest::withoutDisplay_data()
                                                      << usage << QStringList();
     QTest::addRow("run falls back to offscreen") << QString() << run << noAlarmsLine() << QStringList{note};
     QTest::addRow("run on the chosen platform") << QStringLiteral("offscreen") << run << noAlarmsLine() << QStringList();
+    // A display that is named but does not answer: no abort, the same
+    // fallback, and the note names it. No test display gets this number.
+    QTest::addRow("display that does not answer") << QStringLiteral("display :64999") << run << noAlarmsLine()
+        << QStringList{QStringLiteral("statusmenu-host: display :64999 does not answer: rendering offscreen")};
 }
 
 void StatusMenuHostTest::withoutDisplay()
@@ -310,13 +319,63 @@ void StatusMenuHostTest::withoutDisplay()
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (!platform.isEmpty())
+    if (platform.startsWith(QLatin1String("display ")))
+        env.insert(QStringLiteral("DISPLAY"), platform.mid(8));
+    else if (!platform.isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     Host host(env);
     QVERIFY(host.start(arguments));
     QCOMPARE(host.nextLine(), firstLine);
     QCOMPARE(host.finish(), 0);
     QCOMPARE(hostErrors(host.errors()), errors);
+}
+
+void StatusMenuHostTest::saysWhyItShowsNoAlarms_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("reason"); // the start of what follows the host's words; empty: no line
+    QTest::addColumn<int>("status");
+
+    QTest::addRow("daemon answers") << QStringLiteral("daemon") << QString() << 0;
+    QTest::addRow("no session bus") << QStringLiteral("no bus") << QStringLiteral("no session bus (") << 3;
+    QTest::addRow("no daemon") << QStringLiteral("no daemon")
+                               << QStringLiteral("the time daemon org.dravo.kalend is not running and the session "
+                                                 "bus cannot start it (")
+                               << 3;
+}
+
+void StatusMenuHostTest::saysWhyItShowsNoAlarms()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, reason);
+    QFETCH(int, status);
+
+    QProcessEnvironment env = environment();
+    if (source == QLatin1String("no bus"))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-such-bus")));
+    if (source == QLatin1String("no daemon"))
+        m_kalendd.stop();
+    const QString file = m_dir.filePath(QStringLiteral("why.png"));
+    Host host(env);
+    QVERIFY(host.start({QStringLiteral("--plugin"), QStringLiteral(TEST_PLUGIN_PATH), QStringLiteral("--screenshot"),
+                        file}));
+    const int exitStatus = host.finish();
+    const QStringList errors = hostErrors(host.errors());
+    if (source == QLatin1String("no daemon"))
+        QVERIFY(m_kalendd.start());
+
+    // The picture is there either way: only the status tells it shows an
+    // item that could not read its alarms.
+    QCOMPARE(host.restOfOutput(), QStringLiteral("screenshot ") + file + QLatin1Char('\n'));
+    QCOMPARE(exitStatus, status);
+    if (reason.isEmpty()) {
+        QCOMPARE(errors, QStringList());
+    } else {
+        const QString prefix = QStringLiteral("statusmenu-host: the alarm item shows no alarms: ");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(prefix + reason), qPrintable(errors.first()));
+    }
 }
 
 QTEST_GUILESS_MAIN(StatusMenuHostTest)
