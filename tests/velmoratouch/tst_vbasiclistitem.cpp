@@ -9,7 +9,12 @@
 #include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
 #include <vbasiclistitem.h>
+#include <vlocale.h>
 #include <vimagewidget.h>
 #include <vwidgetcontroller.h>
 
@@ -77,6 +82,8 @@ private slots:
     void styleDecidesLook();
     void layoutDirection_data();
     void layoutDirection();
+    void cataloguesHaveGlyphs_data();
+    void cataloguesHaveGlyphs();
 };
 
 void VBasicListItemTest::tapEmitsClicked()
@@ -285,6 +292,50 @@ void VBasicListItemTest::layoutDirection()
     const int right = brightIn(240, 384);
     QVERIFY2(textOnTheRight ? right > 50 && left == 0 : left > 50 && right == 0,
              qPrintable(QStringLiteral("left %1, right %2").arg(left).arg(right)));
+}
+
+void VBasicListItemTest::cataloguesHaveGlyphs_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addRow("Japanese") << QStringLiteral("ja_JP");
+    QTest::addRow("Arabic") << QStringLiteral("ar_EG");
+    QTest::addRow("Hebrew") << QStringLiteral("he_IL");
+    QTest::addRow("Finnish") << QStringLiteral("fi_FI");
+    QTest::addRow("German") << QStringLiteral("de_DE");
+}
+
+// The item's texts in every language we ship draw as letters, not as the
+// empty boxes of a missing glyph: the theme's font, with the fonts the
+// system falls back to (a CJK font among them), covers them.
+void VBasicListItemTest::cataloguesHaveGlyphs()
+{
+    QFETCH(QString, locale);
+
+    VLocale language(locale);
+    language.installTrCatalog(QStringLiteral("clock"));
+    VLocale::setDefault(language);
+    const QStringList texts{qtTrId("qtn_cloc_status_menu_alarms"), qtTrId("qtn_cloc_statusm_noalarms"),
+                            qtTrId("qtn_cloc_status_menu_next")};
+    // Translated, so the catalogue's own script is what is drawn.
+    QVERIFY(!texts.contains(QStringLiteral("Alarms")));
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    for (const QString &text : texts) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int glyphs = 0;
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        for (const QGlyphRun &run : runs) {
+            const QVector<quint32> indexes = run.glyphIndexes();
+            glyphs += indexes.size();
+            QVERIFY2(!indexes.contains(0), qPrintable(QStringLiteral("no glyph in %1 for \"%2\"")
+                                                          .arg(run.rawFont().familyName(), text)));
+        }
+        QVERIFY(glyphs > 0);
+    }
 }
 
 QTEST_MAIN(VBasicListItemTest)
