@@ -28,7 +28,9 @@ namespace {
 
 // Marks the file as ours in the database header ("kald").
 const int storeApplicationId = 0x6b616c64;
-const int schemaVersion = 1;
+// 2: each event's ring state ("ring"); 1 lacked it.
+const int schemaVersion = 2;
+const int firstSchemaVersion = 1;
 const char importSuffix[] = ".db";
 
 const char schemaStatements[] =
@@ -36,10 +38,15 @@ const char schemaStatements[] =
     " cookie INTEGER PRIMARY KEY,"
     " state TEXT NOT NULL,"
     " ticker_rung INTEGER NOT NULL,"
-    " event TEXT NOT NULL);"
+    " event TEXT NOT NULL,"
+    " ring TEXT NOT NULL DEFAULT '');"
     "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "PRAGMA application_id = 1801546852;"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 2;";
+// From the first version: the rows keep their events and ring nothing yet.
+const char migrationStatements[] =
+    "ALTER TABLE events ADD COLUMN ring TEXT NOT NULL DEFAULT '';"
+    "PRAGMA user_version = 2;";
 static_assert(storeApplicationId == 1801546852, "the schema names the same application id");
 
 bool hasSqliteHeader(const QString &path)
@@ -274,7 +281,7 @@ bool EventStore::stillInPlace(QString *error) const
 
 void EventStore::disconnect(bool checkpoint)
 {
-    for (sqlite3_stmt **statement : {&m_put, &m_remove, &m_setNext}) {
+    for (sqlite3_stmt **statement : {&m_put, &m_remove, &m_setNext, &m_setCounter}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
@@ -344,8 +351,9 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
     }
     if (applicationId != storeApplicationId)
         return refuse(QStringLiteral("a database of another application"));
-    if (version != schemaVersion)
+    if (version != schemaVersion && version != firstSchemaVersion)
         return refuse(QStringLiteral("a database of an unknown version (%1)").arg(version));
+    const bool hasRing = version == schemaVersion;
 
     // The whole file is checked once at start, so that damage shows now and
     // not at a later change.
@@ -369,10 +377,25 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
     if (next < 1 || next > qint64(maxCookie) + 1)
         return refuse(QStringLiteral("the next cookie is not a number from 1 to %1").arg(qint64(maxCookie) + 1));
 
+    Counters counters;
+    {
+        Finalizer named;
+        rc = sqlite3_prepare_v2(m_db, "SELECT name, value FROM counters WHERE name != 'next_cookie'", -1,
+                                &named.statement, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(named.statement)) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            counters.insert(columnText(named.statement, 0).toUtf8(), sqlite3_column_int64(named.statement, 1));
+        }
+        if (rc != SQLITE_DONE)
+            return refuse(QStringLiteral("the counters cannot be read: ") + reason(rc));
+    }
+
     EventMap loaded;
     Finalizer rows;
-    rc = sqlite3_prepare_v2(m_db, "SELECT cookie, state, ticker_rung, event FROM events ORDER BY cookie", -1,
-                            &rows.statement, nullptr);
+    rc = sqlite3_prepare_v2(m_db,
+                            hasRing ? "SELECT cookie, state, ticker_rung, event, ring FROM events ORDER BY cookie"
+                                    : "SELECT cookie, state, ticker_rung, event FROM events ORDER BY cookie",
+                            -1, &rows.statement, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(rows.statement)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const qint64 cookie = sqlite3_column_int64(rows.statement, 0);
@@ -392,27 +415,34 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
         if (parseError.error != QJsonParseError::NoError || !doc.isObject()
             || !StateFile::eventFromJson(QJsonValue(doc.object()), &stored.event, &why))
             return refuse(where + QStringLiteral(" is malformed: ") + (why.isEmpty() ? parseError.errorString() : why));
+        if (hasRing) {
+            const auto *ring = reinterpret_cast<const char *>(sqlite3_column_text(rows.statement, 4));
+            if (!RingRecord::fromStored(QByteArray(ring, sqlite3_column_bytes(rows.statement, 4)), &stored.ring, &why))
+                return refuse(where + QStringLiteral(" is malformed: ") + why);
+        }
         loaded.insert(quint32(cookie), stored);
     }
     if (rc != SQLITE_DONE)
         return refuse(QStringLiteral("the events cannot be read: ") + reason(rc));
     m_hasSchema = true;
+    m_needsMigration = !hasRing;
+    m_counters = counters;
     *events = loaded;
     *nextCookie = quint32(next);
     return true;
 }
 
 bool EventStore::persist(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie,
-                         QString *error)
+                         QString *error, const Counters &counters)
 {
     if (m_db ? !stillInPlace(error) : !connect(true, error))
         return false;
-    int rc = writeChange(events, touchedCookies, nextCookie);
+    int rc = writeChange(events, touchedCookies, nextCookie, counters);
     if (rc != SQLITE_OK && (isPrimary(rc, SQLITE_FULL) || isPrimary(rc, SQLITE_IOERR))) {
         // The log only grows until a checkpoint; after one the next
         // transaction writes over it from the start. Once more, then give up.
         sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        rc = writeChange(events, touchedCookies, nextCookie);
+        rc = writeChange(events, touchedCookies, nextCookie, counters);
     }
     if (rc != SQLITE_OK) {
         *error = reason(rc);
@@ -421,7 +451,8 @@ bool EventStore::persist(const EventMap &events, const QList<quint32> &touchedCo
     return true;
 }
 
-int EventStore::writeChange(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie)
+int EventStore::writeChange(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie,
+                            const Counters &counters)
 {
     // A file left empty by a crash while it was created may lack WAL mode.
     if (!m_hasSchema) {
@@ -434,12 +465,17 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
         return rc;
     if (!m_hasSchema)
         rc = exec(schemaStatements);
+    else if (m_needsMigration)
+        rc = exec(migrationStatements);
     if (rc == SQLITE_OK)
-        rc = prepare(&m_put, "INSERT OR REPLACE INTO events (cookie, state, ticker_rung, event) VALUES (?, ?, ?, ?)");
+        rc = prepare(&m_put, "INSERT OR REPLACE INTO events (cookie, state, ticker_rung, event, ring) "
+                             "VALUES (?, ?, ?, ?, ?)");
     if (rc == SQLITE_OK)
         rc = prepare(&m_remove, "DELETE FROM events WHERE cookie = ?");
     if (rc == SQLITE_OK)
         rc = prepare(&m_setNext, "INSERT OR REPLACE INTO counters (name, value) VALUES ('next_cookie', ?)");
+    if (rc == SQLITE_OK)
+        rc = prepare(&m_setCounter, "INSERT OR REPLACE INTO counters (name, value) VALUES (?, ?)");
     for (int i = 0; rc == SQLITE_OK && i < touchedCookies.size(); ++i) {
         const quint32 cookie = touchedCookies.at(i);
         const auto it = events.constFind(cookie);
@@ -451,6 +487,8 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
             sqlite3_bind_text(statement, 2, state.constData(), state.size(), SQLITE_TRANSIENT);
             sqlite3_bind_int(statement, 3, it->tickerRung ? 1 : 0);
             sqlite3_bind_text(statement, 4, event.constData(), event.size(), SQLITE_TRANSIENT);
+            const QByteArray ring = it->ring.toStored();
+            sqlite3_bind_text(statement, 5, ring.constData(), ring.size(), SQLITE_TRANSIENT);
         }
         rc = sqlite3_step(statement);
         sqlite3_reset(statement);
@@ -465,6 +503,15 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
         if (rc == SQLITE_DONE)
             rc = SQLITE_OK;
     }
+    for (auto it = counters.cbegin(); rc == SQLITE_OK && it != counters.cend(); ++it) {
+        sqlite3_bind_text(m_setCounter, 1, it.key().constData(), it.key().size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(m_setCounter, 2, it.value());
+        rc = sqlite3_step(m_setCounter);
+        sqlite3_reset(m_setCounter);
+        sqlite3_clear_bindings(m_setCounter);
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
     // With synchronous = FULL the commit returns once the log is on disk.
     if (rc == SQLITE_OK)
         rc = exec("COMMIT");
@@ -472,13 +519,16 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
         if (!sqlite3_get_autocommit(m_db))
             exec("ROLLBACK");
         // A failed statement may keep its table locked until it is reset.
-        for (sqlite3_stmt *statement : {m_put, m_remove, m_setNext}) {
+        for (sqlite3_stmt *statement : {m_put, m_remove, m_setNext, m_setCounter}) {
             if (statement)
                 sqlite3_reset(statement);
         }
         return rc;
     }
     m_hasSchema = true;
+    m_needsMigration = false;
+    for (auto it = counters.cbegin(); it != counters.cend(); ++it)
+        m_counters.insert(it.key(), it.value());
     return SQLITE_OK;
 }
 

@@ -6,7 +6,9 @@
 
 #include "storedevent.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <memory>
 
@@ -44,12 +46,18 @@ public:
     QString importedFrom() const { return m_importedFrom; }
     int importedCount() const { return m_importedCount; }
 
+    // Named numbers kept beside the events (settings, marks of the
+    // daemon's own), by name.
+    using Counters = QMap<QByteArray, qint64>;
+
     // One change: writes each touched cookie's row from `events`, or deletes
-    // it when the cookie is no longer there, and the next cookie. All or
-    // nothing; false with the reason (for example "No space left on
-    // device") when it could not be made durable.
+    // it when the cookie is no longer there, the next cookie and the given
+    // counters. All or nothing; false with the reason (for example "No
+    // space left on device") when it could not be made durable.
     bool persist(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie,
-                 QString *error);
+                 QString *error, const Counters &counters = Counters());
+    // The counters as the store held them at open, with those written since.
+    const Counters &counters() const { return m_counters; }
 
 private:
     explicit EventStore(const QString &path);
@@ -60,7 +68,8 @@ private:
     bool stillInPlace(QString *error) const;
     void disconnect(bool checkpoint);
     bool readAll(EventMap *events, quint32 *nextCookie, QString *error);
-    int writeChange(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie);
+    int writeChange(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie,
+                    const Counters &counters);
     int exec(const char *sql);
     int prepare(sqlite3_stmt **statement, const char *sql);
     QString reason(int code) const;
@@ -84,6 +93,11 @@ private:
     sqlite3_stmt *m_put = nullptr;
     sqlite3_stmt *m_remove = nullptr;
     sqlite3_stmt *m_setNext = nullptr;
+    sqlite3_stmt *m_setCounter = nullptr;
+    // Read from a store of the first version, which lacks the ring states:
+    // it gains them with the first change written.
+    bool m_needsMigration = false;
+    Counters m_counters;
 };
 
 } // namespace Kalend

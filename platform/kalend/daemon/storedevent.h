@@ -5,6 +5,7 @@
 #define KALEND_STOREDEVENT_H
 
 #include "kalendevent.h"
+#include "ringrecord.h"
 #include "schedule.h"
 
 #include <QMap>
@@ -43,6 +44,8 @@ struct StoredEvent
     EventState state = EventState::Waiting;
     // The ticker rings once; afterwards only the patterns count.
     bool tickerRung = false;
+    // Ringing, snoozed, dismissed or missed, and a skipped occurrence.
+    RingRecord ring;
     // Next trigger, seconds since the epoch; worked out afresh at start, so
     // not kept in the state file.
     qint64 due = Schedule::never;
