@@ -5,7 +5,7 @@
 // seconds, with events whose occurrences the test lays out, so that no
 // clock, timer or bus takes part.
 
-#include "eventqueue.h"
+#include "queueerror.h"
 #include "ringrecord.h"
 #include "ringsettings.h"
 #include "ringstates.h"

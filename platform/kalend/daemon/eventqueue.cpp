@@ -28,6 +28,28 @@ QueueError makeError(const QString &name, const QString &message)
     return QueueError{name, message};
 }
 
+// Kept beside the events: up to when every occurrence was handled, so that
+// a start knows what came due while the daemon was not running.
+const char handledUntilCounter[] = "handled_until";
+
+QString instantText(qint64 instant)
+{
+    return QDateTime::fromSecsSinceEpoch(instant).toString(Qt::ISODate);
+}
+
+// The event's new ring state, next trigger and "STATE": an event that has
+// a trigger waits; one whose last trigger went by ringing is served.
+void settle(StoredEvent &stored, const RingStep &step)
+{
+    const qint64 dueBefore = stored.due;
+    stored.ring = step.ring;
+    stored.due = step.trigger;
+    if (TriggerIndex::isTrigger(step.trigger))
+        stored.state = EventState::Waiting;
+    else if (TriggerIndex::isTrigger(dueBefore))
+        stored.state = EventState::Served;
+}
+
 // Criteria compare texts; a value that has no text form cannot match
 // anything sensibly and is refused rather than silently matching nothing.
 bool criterionText(const QVariant &v, QString *text)
@@ -110,8 +132,17 @@ EventQueue::EventQueue(QueueDependencies dependencies, QObject *parent)
     , m_timer(timerFrom(dependencies.timers, QueueTimer::Purpose::Trigger))
     , m_publisher(std::move(dependencies.publisher))
     , m_pacer(m_clock.get(), timerFrom(dependencies.timers, QueueTimer::Purpose::Publication), [this] { publish(); })
+    , m_delivery(std::move(dependencies.delivery))
 {
     m_timer->expired = [this] { onTimeout(); };
+    if (m_delivery) {
+        m_delivery->delivered = [](quint32 cookie, qint64, const QString &application) {
+            qCDebug(lcKalendd, "kalendd: event %u handed to %s", cookie, qPrintable(application));
+        };
+        m_delivery->undelivered = [this](quint32 cookie, qint64 ringId, const QString &reason) {
+            onUndelivered(cookie, ringId, reason);
+        };
+    }
 }
 
 EventQueue::~EventQueue() = default;
@@ -126,7 +157,24 @@ bool EventQueue::useStateFile(const QString &path, QString *error)
     // Triggers are worked out at start(); until then nothing is indexed.
     for (auto it = events.begin(); it != events.end(); ++it)
         shareTexts(&it->event);
+    // The person's ring settings; one that no longer fits its bounds
+    // leaves the defaults rather than stopping the daemon.
+    QVariantMap kept;
+    const QVariantMap defaults = RingSettings().toMap();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
+        const auto found = store->counters().constFind(it.key().toUtf8());
+        if (found != store->counters().cend())
+            kept.insert(it.key(), qlonglong(*found));
+    }
+    RingSettings settings;
+    QString why;
+    if (!settings.update(kept, &why))
+        qCWarning(lcKalendd, "kalendd: the ring settings in %s cannot be used (%s); the defaults apply",
+                  qPrintable(store->path()), qPrintable(why));
+    m_rings = RingStates(settings);
     m_events = events;
+    for (auto it = m_events.cbegin(); it != m_events.cend(); ++it)
+        m_rings.track(it.key(), it->ring);
     m_index.clear();
     m_nextCookie = next;
     m_store = std::move(store);
@@ -137,6 +185,7 @@ bool EventQueue::useStateFile(const QString &path, QString *error)
 void EventQueue::start()
 {
     onTimeOrSettingsChanged();
+    resumeAfterDowntime();
 }
 
 void EventQueue::onTimeOrSettingsChanged()
@@ -160,7 +209,7 @@ void EventQueue::onTimeOrSettingsChanged()
         // date, and the occurrences of the days it goes over ring as on any
         // day.
         const bool heard = it->lastRang > now && it->lastRang - now < rehearingWindowSecs;
-        setDue(it.key(), *it, Schedule::nextTrigger(it->event, it->tickerRung, heard ? it->lastRang : now));
+        setDue(it.key(), *it, RingStates::triggerOf(it->ring, subjectOf(*it), heard ? it->lastRang : now));
     }
     changed();
 }
@@ -275,20 +324,32 @@ bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, uint us
     if (!takeCookie(cookie, error))
         return false;
     stored.due = Schedule::nextTrigger(stored.event, false, m_clock->nowMs() / 1000);
+    const std::optional<StoredEvent> old = replaced ? std::optional<StoredEvent>(m_events.value(*replaced))
+                                                    : std::nullopt;
     if (replaced)
         drop(&change, *replaced);
     put(&change, *cookie, stored);
-    return commit(change, error);
+    if (!commit(change, error))
+        return false;
+    // The ringing of an event that went ends with it.
+    if (old && old->ring.state == RingState::Ringing && m_delivery)
+        m_delivery->stop(*replaced, attributesOf(*old), ringStateName(RingState::Dismissed));
+    return true;
 }
 
 bool EventQueue::cancel(quint32 cookie, QueueError *error)
 {
     if (!m_events.contains(cookie))
         return false;
+    const StoredEvent old = m_events.value(cookie);
     QueueChange change;
     change.nextCookieBefore = m_nextCookie;
     drop(&change, cookie);
-    return commit(change, error);
+    if (!commit(change, error))
+        return false;
+    if (old.ring.state == RingState::Ringing && m_delivery)
+        m_delivery->stop(cookie, attributesOf(old), ringStateName(RingState::Dismissed));
+    return true;
 }
 
 bool EventQueue::attributes(quint32 cookie, QVariantMap *attributes, QueueError *error) const
@@ -343,11 +404,13 @@ void EventQueue::put(QueueChange *change, quint32 cookie, const StoredEvent &sto
     } else {
         change->touched.append({cookie, *it});
         m_index.remove(cookie, it->due);
+        m_rings.untrack(cookie, it->ring);
         count(*it, -1);
         *it = stored;
     }
     count(stored, +1);
     m_index.insert(cookie, stored.due);
+    m_rings.track(cookie, stored.ring);
 }
 
 void EventQueue::drop(QueueChange *change, quint32 cookie)
@@ -357,6 +420,7 @@ void EventQueue::drop(QueueChange *change, quint32 cookie)
         return;
     change->touched.append({cookie, *it});
     m_index.remove(cookie, it->due);
+    m_rings.untrack(cookie, it->ring);
     count(*it, -1);
     m_events.erase(it);
 }
@@ -369,6 +433,7 @@ void EventQueue::undo(const QueueChange &change)
         const auto it = m_events.find(t->cookie);
         if (it != m_events.end()) {
             m_index.remove(t->cookie, it->due);
+            m_rings.untrack(t->cookie, it->ring);
             count(*it, -1);
             m_events.erase(it);
         }
@@ -376,6 +441,7 @@ void EventQueue::undo(const QueueChange &change)
             m_events.insert(t->cookie, *t->before);
             count(*t->before, +1);
             m_index.insert(t->cookie, t->before->due);
+            m_rings.track(t->cookie, t->before->ring);
         }
     }
     m_nextCookie = change.nextCookieBefore;
@@ -404,17 +470,30 @@ bool EventQueue::commit(const QueueChange &change, QueueError *error)
 // it touched, with those of earlier rings that could not be saved.
 bool EventQueue::save(const QueueChange &change, QString *reason)
 {
-    if (!m_store)
+    if (!m_store) {
+        m_pendingCounters.clear();
         return true;
+    }
     QList<quint32> cookies = change.cookies();
     for (quint32 cookie : qAsConst(m_unsaved)) {
         if (!cookies.contains(cookie))
             cookies.append(cookie);
     }
-    if (!m_store->persist(m_events, cookies, m_nextCookie, reason))
+    EventStore::Counters counters = m_pendingCounters;
+    counters.insert(handledUntilCounter, handledUntil());
+    if (!m_store->persist(m_events, cookies, m_nextCookie, reason, counters))
         return false;
     m_unsaved.clear();
+    m_pendingCounters.clear();
     return true;
+}
+
+qint64 EventQueue::handledUntil() const
+{
+    const qint64 now = m_clock->nowMs() / 1000;
+    // A trigger the timer has not reached yet is not handled.
+    const auto earliest = m_index.earliest();
+    return earliest && earliest->first <= now ? earliest->first - 1 : now;
 }
 
 void EventQueue::saveQuietly(const QueueChange &change)
@@ -445,14 +524,21 @@ void EventQueue::publish()
 
 void EventQueue::arm()
 {
-    const auto earliest = m_index.earliest();
-    if (!earliest) {
+    // The one timer stands for the earliest trigger and for the earliest
+    // ring that goes unanswered.
+    qint64 earliest = Schedule::never;
+    if (const auto trigger = m_index.earliest())
+        earliest = trigger->first;
+    const qint64 deadline = m_rings.nextDeadline();
+    if (deadline != Schedule::never && (earliest == Schedule::never || deadline < earliest))
+        earliest = deadline;
+    if (earliest == Schedule::never) {
         m_timer->stop();
         return;
     }
     // A far trigger is waited for in steps of the timer's range; each expiry
     // looks again.
-    const qint64 wait = earliest->first * 1000 - m_clock->nowMs();
+    const qint64 wait = earliest * 1000 - m_clock->nowMs();
     m_timer->start(int(qBound<qint64>(0, wait, INT_MAX)));
 }
 
@@ -464,19 +550,33 @@ void EventQueue::onTimeout()
     QueueChange kept;
     kept.nextCookieBefore = m_nextCookie;
     bool rang = false;
+    QList<quint32> rung;
     for (auto next = m_index.earliest(); next && next->first * 1000 <= nowMs; next = m_index.earliest()) {
         const quint32 cookie = next->second;
         StoredEvent &stored = m_events[cookie];
         const StoredEvent before = stored;
         if (onDue(cookie, stored, nowMs / 1000))
             kept.touched.append({cookie, before});
+        rung.append(cookie);
         rang = true;
     }
+    const int ringsBefore = kept.touched.size();
+    if (handleUnanswered(nowMs / 1000, &kept))
+        rang = true;
     if (rang) {
         // A recurring event only moves on, and next triggers are not kept
         // in the file: write it only when a kept field changed.
         if (!kept.touched.isEmpty() || !m_unsaved.isEmpty())
             saveQuietly(kept);
+        // Told once kept: what rang, then what went unanswered.
+        for (int i = 0; i < kept.touched.size(); ++i) {
+            const QueueChange::Touched &t = kept.touched.at(i);
+            const StoredEvent &now = m_events[t.cookie];
+            told(t.cookie, t.before->ring, now, i >= ringsBefore && t.before->ring.state == RingState::Ringing
+                                                     && now.ring.state != RingState::Ringing);
+        }
+        for (quint32 cookie : qAsConst(rung))
+            deliver(cookie, m_events[cookie]);
         changed();
     } else {
         // Early (the timer runs on another clock than the wall clock) or a
@@ -485,25 +585,287 @@ void EventQueue::onTimeout()
     }
 }
 
-// An event is due: today it rings by a line on the daemon's log, and moves
-// on to its next trigger or is served. `stored.due` may lie well before
-// `now` when the clock was set forward past it; it rings once all the same,
-// and moves on to the first occurrence after now.
+// An event is due: it rings (a line on the daemon's log, and its
+// application is handed it once the ring is kept), and moves on to its next
+// trigger or is served. `stored.due` may lie well before `now` when the
+// clock was set forward past it; it rings once all the same, and moves on to
+// the first occurrence after now.
 bool EventQueue::onDue(quint32 cookie, StoredEvent &stored, qint64 now)
 {
-    const bool tickerRungBefore = stored.tickerRung;
-    const EventState stateBefore = stored.state;
     qCInfo(lcKalendd, "kalendd: event %u rang", cookie);
     stored.lastRang = stored.due;
     if (stored.event.hasTicker() && stored.event.ticker() > 0 && stored.due == stored.event.ticker())
         stored.tickerRung = true;
-    const qint64 next = (stored.event.flags() & Event::SingleShot)
-        ? Schedule::never
-        : Schedule::nextTrigger(stored.event, stored.tickerRung, qMax(stored.due, now));
-    setDue(cookie, stored, next);
-    if (next == Schedule::never)
-        stored.state = EventState::Served;
-    return stored.tickerRung != tickerRungBefore || stored.state != stateBefore;
+    RingStep step = m_rings.rang(stored.ring, subjectOf(stored), stored.due, now);
+    // Nothing to hand it to: nobody hears it.
+    if (!m_delivery)
+        step = m_rings.undelivered(step.ring, step.trigger);
+    apply(cookie, stored, step);
+    // The ring state changes with every ring.
+    return true;
+}
+
+RingSubject EventQueue::subjectOf(const StoredEvent &stored) const
+{
+    RingSubject subject;
+    const Event *event = &stored.event;
+    const bool tickerRung = stored.tickerRung;
+    subject.nextOccurrence = [event, tickerRung](qint64 after) {
+        return Schedule::nextTrigger(*event, tickerRung, after);
+    };
+    subject.singleShot = stored.event.flags() & Event::SingleShot;
+    subject.repeating = !subject.singleShot && !stored.event.recurrences().empty();
+    // The length the person chose for the alarm ("snooze", minutes, kept in
+    // a byte by the clock), else the event's own snooze in seconds.
+    bool ok = false;
+    const uint minutes = stored.event.attributes().value(QStringLiteral("snooze")).toUInt(&ok) & 0xff;
+    if (ok && minutes > 0)
+        subject.snoozeMinutes = minutes;
+    else if (stored.event.timeoutSnooze() >= 60)
+        subject.snoozeMinutes = quint32(stored.event.timeoutSnooze() / 60);
+    else if (!stored.event.buttons().empty() && stored.event.buttons().front().snooze() >= 60)
+        subject.snoozeMinutes = quint32(stored.event.buttons().front().snooze() / 60);
+    else
+        subject.snoozeMinutes = RingStates::defaultSnoozeMinutes;
+    subject.snoozeMinutes = qMin(subject.snoozeMinutes, RingStates::maxSnoozeMinutes);
+    return subject;
+}
+
+void EventQueue::apply(quint32 cookie, StoredEvent &stored, const RingStep &step)
+{
+    m_index.remove(cookie, stored.due);
+    m_rings.untrack(cookie, stored.ring);
+    settle(stored, step);
+    m_index.insert(cookie, stored.due);
+    m_rings.track(cookie, stored.ring);
+}
+
+void EventQueue::deliver(quint32 cookie, const StoredEvent &stored)
+{
+    if (m_delivery && stored.ring.state == RingState::Ringing)
+        m_delivery->ring(cookie, stored.ring.rangAt, attributesOf(stored), stored.ring.due);
+}
+
+void EventQueue::told(quint32 cookie, const RingRecord &before, const StoredEvent &after, bool stopApplication)
+{
+    if (after.ring != before)
+        emit ringStateChanged(cookie, after.ring.toMap());
+    if (stopApplication && m_delivery)
+        m_delivery->stop(cookie, attributesOf(after), ringStateName(after.ring.state));
+}
+
+bool EventQueue::handleUnanswered(qint64 now, QueueChange *kept)
+{
+    const QList<quint32> unanswered = m_rings.unansweredAt(now);
+    for (quint32 cookie : unanswered) {
+        StoredEvent &stored = m_events[cookie];
+        const StoredEvent before = stored;
+        apply(cookie, stored, m_rings.unanswered(stored.ring, subjectOf(stored), stored.due, now));
+        kept->touched.append({cookie, before});
+        if (stored.ring.state == RingState::Snoozed)
+            qCInfo(lcKalendd, "kalendd: event %u rang unanswered for %u minutes; snoozed until %s", cookie,
+                   m_rings.settings().ringMinutes, qPrintable(instantText(stored.ring.until)));
+        else
+            qCWarning(lcKalendd, "kalendd: event %u rang unanswered after %u snoozes of its own; counted as missed",
+                      cookie, before.ring.autoSnoozes);
+    }
+    return !unanswered.isEmpty();
+}
+
+void EventQueue::onUndelivered(quint32 cookie, qint64 ringId, const QString &reason)
+{
+    const auto it = m_events.find(cookie);
+    if (it == m_events.end() || it->ring.state != RingState::Ringing || it->ring.rangAt != ringId) {
+        // Answered some other way meanwhile (snoozed from a terminal, the
+        // event gone); still worth knowing.
+        qCWarning(lcKalendd, "kalendd: event %u rang, but its application did not take it: %s", cookie,
+                  qPrintable(reason));
+        return;
+    }
+    qCWarning(lcKalendd, "kalendd: event %u rang, but its application did not take it: %s; counted as missed",
+              cookie, qPrintable(reason));
+    const StoredEvent before = *it;
+    apply(cookie, *it, m_rings.undelivered(it->ring, it->due));
+    QueueChange kept;
+    kept.nextCookieBefore = m_nextCookie;
+    kept.touched.append({cookie, before});
+    saveQuietly(kept);
+    told(cookie, before.ring, *it, false);
+    changed();
+}
+
+void EventQueue::resumeAfterDowntime()
+{
+    if (!m_store)
+        return;
+    const auto found = m_store->counters().constFind(handledUntilCounter);
+    if (found == m_store->counters().cend())
+        return;
+    const qint64 handled = *found;
+    const qint64 now = m_clock->nowMs() / 1000;
+    QueueChange kept;
+    kept.nextCookieBefore = m_nextCookie;
+    QList<quint32> ringingOn;
+    for (auto it = m_events.begin(); it != m_events.end(); ++it) {
+        const quint32 cookie = it.key();
+        if (it->ring.state == RingState::Ringing) {
+            // It rang when the daemon stopped: the application hears it
+            // again until it goes unanswered, as it would have.
+            ringingOn.append(cookie);
+            continue;
+        }
+        if (!it->isWaiting())
+            continue;
+        const RingStep step = m_rings.resumed(it->ring, subjectOf(*it), handled, now);
+        if (step.ring == it->ring && step.trigger == it->due)
+            continue;
+        const StoredEvent before = *it;
+        apply(cookie, *it, step);
+        kept.touched.append({cookie, before});
+        if (it->ring.state == RingState::Missed && before.ring.state != RingState::Missed)
+            qCWarning(lcKalendd, "kalendd: event %u came due at %s while the daemon was not running, more than %u "
+                                 "minutes ago; counted as missed",
+                      cookie, qPrintable(instantText(it->ring.due)), m_rings.settings().graceMinutes);
+        else if (TriggerIndex::isTrigger(it->due) && it->due <= now)
+            qCInfo(lcKalendd, "kalendd: event %u came due at %s while the daemon was not running; it rings late",
+                   cookie, qPrintable(instantText(it->due)));
+    }
+    if (!kept.touched.isEmpty()) {
+        saveQuietly(kept);
+        for (const QueueChange::Touched &t : qAsConst(kept.touched))
+            told(t.cookie, t.before->ring, m_events[t.cookie], false);
+        changed();
+    }
+    for (quint32 cookie : qAsConst(ringingOn)) {
+        if (m_rings.unansweredAt(now).contains(cookie))
+            continue; // goes unanswered at once instead
+        deliver(cookie, m_events[cookie]);
+    }
+}
+
+bool EventQueue::request(quint32 cookie, const RingRequest &decide, QueueError *error)
+{
+    const auto it = m_events.constFind(cookie);
+    if (it == m_events.cend()) {
+        *error = makeError(noSuchEventError(), QStringLiteral("No event has the cookie %1").arg(cookie));
+        return false;
+    }
+    RingStep step;
+    if (!decide(it->ring, subjectOf(*it), it->due, m_clock->nowMs() / 1000, &step, error))
+        return false;
+    const StoredEvent before = *it;
+    StoredEvent updated = *it;
+    settle(updated, step);
+    QueueChange change;
+    change.nextCookieBefore = m_nextCookie;
+    put(&change, cookie, updated);
+    if (!commit(change, error))
+        return false;
+    told(cookie, before.ring, m_events[cookie], step.stopApplication);
+    return true;
+}
+
+bool EventQueue::snooze(quint32 cookie, quint32 minutes, qint64 *until, QueueError *error)
+{
+    const bool done = request(
+        cookie,
+        [this, minutes](const RingRecord &ring, const RingSubject &subject, qint64 trigger, qint64 now,
+                        RingStep *step, QueueError *failure) {
+            return m_rings.snooze(ring, subject, trigger, minutes, now, step, failure);
+        },
+        error);
+    if (done)
+        *until = m_events[cookie].ring.until;
+    return done;
+}
+
+bool EventQueue::dismiss(quint32 cookie, QueueError *error)
+{
+    return request(
+        cookie,
+        [this](const RingRecord &ring, const RingSubject &subject, qint64 trigger, qint64 now, RingStep *step,
+               QueueError *failure) { return m_rings.dismiss(ring, subject, trigger, now, step, failure); },
+        error);
+}
+
+bool EventQueue::skip(quint32 cookie, qint64 *skipped, QueueError *error)
+{
+    const bool done = request(
+        cookie,
+        [this](const RingRecord &ring, const RingSubject &subject, qint64 trigger, qint64 now, RingStep *step,
+               QueueError *failure) { return m_rings.skip(ring, subject, trigger, now, step, failure); },
+        error);
+    if (done)
+        *skipped = m_events[cookie].ring.skip;
+    return done;
+}
+
+bool EventQueue::cancelSkip(quint32 cookie, QueueError *error)
+{
+    return request(
+        cookie,
+        [this](const RingRecord &ring, const RingSubject &subject, qint64 trigger, qint64 now, RingStep *step,
+               QueueError *) {
+            *step = m_rings.cancelSkip(ring, subject, trigger, now);
+            return true;
+        },
+        error);
+}
+
+bool EventQueue::cancelSnooze(quint32 cookie, QueueError *error)
+{
+    return request(
+        cookie,
+        [this](const RingRecord &ring, const RingSubject &subject, qint64, qint64 now, RingStep *step,
+               QueueError *failure) { return m_rings.cancelSnooze(ring, subject, now, step, failure); },
+        error);
+}
+
+bool EventQueue::ringState(quint32 cookie, QVariantMap *state, QueueError *error) const
+{
+    const auto it = m_events.constFind(cookie);
+    if (it == m_events.cend()) {
+        *error = makeError(noSuchEventError(), QStringLiteral("No event has the cookie %1").arg(cookie));
+        return false;
+    }
+    *state = it->ring.toMap();
+    return true;
+}
+
+QVariantMap EventQueue::ringStates() const
+{
+    QVariantMap states;
+    for (auto it = m_events.cbegin(); it != m_events.cend(); ++it)
+        states.insert(QString::number(it.key()), it->ring.toMap());
+    return states;
+}
+
+bool EventQueue::setRingSettings(const QVariantMap &settings, QueueError *error)
+{
+    RingSettings updated = m_rings.settings();
+    QString why;
+    if (!updated.update(settings, &why)) {
+        *error = makeError(QueueError::invalidArgument(), why);
+        return false;
+    }
+    const RingSettings before = m_rings.settings();
+    const QVariantMap values = updated.toMap();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        m_pendingCounters.insert(it.key().toUtf8(), it.value().toLongLong());
+    m_rings.setSettings(updated);
+    QueueChange change;
+    change.nextCookieBefore = m_nextCookie;
+    QString reason;
+    if (!save(change, &reason)) {
+        m_rings.setSettings(before);
+        m_pendingCounters.clear();
+        *error = makeError(QueueError::stateNotSaved(),
+                           QStringLiteral("Cannot save the ring settings in %1: %2").arg(m_store->path(), reason));
+        return false;
+    }
+    // A longer or shorter ring moves the deadline of what rings now.
+    arm();
+    return true;
 }
 
 } // namespace Kalend

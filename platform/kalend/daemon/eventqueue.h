@@ -4,11 +4,14 @@
 #ifndef KALEND_EVENTQUEUE_H
 #define KALEND_EVENTQUEUE_H
 
+#include "eventstore.h"
 #include "publicationpacer.h"
 #include "queueclock.h"
 #include "queueerror.h"
 #include "queuetimer.h"
 #include "requestlimits.h"
+#include "ringdelivery.h"
+#include "ringstates.h"
 #include "storedevent.h"
 #include "stringpool.h"
 #include "triggerindex.h"
@@ -25,7 +28,6 @@
 namespace Dravo {
 namespace Kalend {
 
-class EventStore;
 
 // What the queue works with, handed in at once: each left empty gets the
 // system's own (the wall clock, QTimers and the wake-up timer, no publisher
@@ -39,6 +41,9 @@ struct QueueDependencies
     // triggerMapChanged().
     std::function<void(const QVariantMap &)> publisher;
     QueueLimits limits;
+    // Hands ringing events to their applications; without one nothing is
+    // handed over and every ring counts as missed at once.
+    std::unique_ptr<RingDelivery> delivery;
 };
 
 // What one change touched, enough to undo it when it cannot be kept: each
@@ -123,9 +128,26 @@ public:
     // The wall clock was set, the system resumed or the time zone changed.
     void onTimeOrSettingsChanged();
 
+    // What the person does with a ringing event (see RingStates); each
+    // fails as a whole, with org.dravo.kalend.Error.NoSuchEvent for a
+    // cookie no event has.
+    static QString noSuchEventError() { return QStringLiteral("org.dravo.kalend.Error.NoSuchEvent"); }
+    bool snooze(quint32 cookie, quint32 minutes, qint64 *until, QueueError *error);
+    bool dismiss(quint32 cookie, QueueError *error);
+    bool skip(quint32 cookie, qint64 *skipped, QueueError *error);
+    bool cancelSkip(quint32 cookie, QueueError *error);
+    bool cancelSnooze(quint32 cookie, QueueError *error);
+    bool ringState(quint32 cookie, QVariantMap *state, QueueError *error) const;
+    // Every event's ring state, keyed by its cookie in base 10.
+    QVariantMap ringStates() const;
+    const RingSettings &ringSettings() const { return m_rings.settings(); }
+    bool setRingSettings(const QVariantMap &settings, QueueError *error);
+
 signals:
     // The trigger map after one or more changes.
     void triggerMapChanged(const QVariantMap &map);
+    // An event's ring state changed (the bus form of RingRecord).
+    void ringStateChanged(quint32 cookie, const QVariantMap &state);
 
 private:
     void onTimeout();
@@ -150,6 +172,22 @@ private:
     bool parse(const QVariant &busForm, Event *event, QueueError *error) const;
     void arm();
     void saveQuietly(const QueueChange &change);
+    // Ringing: what RingStates needs of an event, a step applied to it,
+    // and a request of the person made into one kept change.
+    RingSubject subjectOf(const StoredEvent &stored) const;
+    void apply(quint32 cookie, StoredEvent &stored, const RingStep &step);
+    using RingRequest = std::function<bool(const RingRecord &, const RingSubject &, qint64 trigger, qint64 now,
+                                           RingStep *, QueueError *)>;
+    bool request(quint32 cookie, const RingRequest &decide, QueueError *error);
+    void deliver(quint32 cookie, const StoredEvent &stored);
+    void told(quint32 cookie, const RingRecord &before, const StoredEvent &after, bool stopApplication);
+    void onUndelivered(quint32 cookie, qint64 ringId, const QString &reason);
+    // Rings nobody answered in time snooze by themselves or count as missed.
+    bool handleUnanswered(qint64 now, QueueChange *kept);
+    // At start: what came due while the daemon was not running.
+    void resumeAfterDowntime();
+    // Up to when every occurrence has been handled, kept with each change.
+    qint64 handledUntil() const;
     QVariantMap attributesOf(const StoredEvent &stored) const;
     void shareTexts(Event *event);
 
@@ -168,6 +206,10 @@ private:
     std::unique_ptr<QueueTimer> m_timer;
     std::function<void(const QVariantMap &)> m_publisher;
     PublicationPacer m_pacer;
+    RingStates m_rings;
+    std::unique_ptr<RingDelivery> m_delivery;
+    // Settings on their way into the store with the next change.
+    EventStore::Counters m_pendingCounters;
 };
 
 } // namespace Kalend

@@ -7,6 +7,7 @@
 #include "kalendadaptor.h"
 #include "kalenddlogging.h"
 #include "peeradaptor.h"
+#include "ringadaptor.h"
 
 #include <QDBusConnectionInterface>
 
@@ -21,6 +22,9 @@ KalendService::KalendService(EventQueue *queue, QObject *parent)
 {
     new KalendAdaptor(this);
     new PeerAdaptor(this);
+    new RingAdaptor(this);
+    connect(queue, &EventQueue::ringStateChanged, this,
+            [this](quint32 cookie, const QVariantMap &state) { emit ring_state_changed(cookie, state); });
 }
 
 KalendService::~KalendService() = default;
@@ -125,4 +129,69 @@ QVariantMap KalendService::query_attributes(uint cookie)
     if (!m_queue->attributes(cookie, &attributes, &error))
         reply(error);
     return attributes;
+}
+
+qlonglong KalendService::snooze(uint cookie, uint minutes)
+{
+    qint64 until = 0;
+    QueueError error;
+    if (!m_queue->snooze(cookie, minutes, &until, &error))
+        reply(error);
+    return until;
+}
+
+void KalendService::dismiss(uint cookie)
+{
+    QueueError error;
+    if (!m_queue->dismiss(cookie, &error))
+        reply(error);
+}
+
+qlonglong KalendService::skip(uint cookie)
+{
+    qint64 skipped = 0;
+    QueueError error;
+    if (!m_queue->skip(cookie, &skipped, &error))
+        reply(error);
+    return skipped;
+}
+
+void KalendService::cancel_skip(uint cookie)
+{
+    QueueError error;
+    if (!m_queue->cancelSkip(cookie, &error))
+        reply(error);
+}
+
+void KalendService::cancel_snooze(uint cookie)
+{
+    QueueError error;
+    if (!m_queue->cancelSnooze(cookie, &error))
+        reply(error);
+}
+
+QVariantMap KalendService::ring_state(uint cookie)
+{
+    QVariantMap state;
+    QueueError error;
+    if (!m_queue->ringState(cookie, &state, &error))
+        reply(error);
+    return state;
+}
+
+QVariantMap KalendService::ring_states()
+{
+    return m_queue->ringStates();
+}
+
+QVariantMap KalendService::ring_settings()
+{
+    return m_queue->ringSettings().toMap();
+}
+
+void KalendService::set_ring_settings(const QVariantMap &settings)
+{
+    QueueError error;
+    if (!m_queue->setRingSettings(settings, &error))
+        reply(error);
 }

@@ -34,6 +34,20 @@ public slots:
     QVariantMap query_attributes(uint cookie);
     QString peer_address() const { return m_peerAddress; }
 
+    // org.dravo.kalend.Ring
+    qlonglong snooze(uint cookie, uint minutes);
+    void dismiss(uint cookie);
+    qlonglong skip(uint cookie);
+    void cancel_skip(uint cookie);
+    void cancel_snooze(uint cookie);
+    QVariantMap ring_state(uint cookie);
+    QVariantMap ring_states();
+    QVariantMap ring_settings();
+    void set_ring_settings(const QVariantMap &settings);
+
+signals:
+    void ring_state_changed(uint cookie, const QVariantMap &state);
+
 public:
     // Where clients may connect to the daemon directly (see peer_address).
     void setPeerAddress(const QString &address) { m_peerAddress = address; }

@@ -4,6 +4,7 @@
 // kalendd: the time daemon. Stores events, works out when each rings next,
 // rings them, and publishes the next triggers as "Alarm.Trigger".
 
+#include "busringdelivery.h"
 #include "eventqueue.h"
 #include "eventstore.h"
 #include "kalendinterface.h"
@@ -166,6 +167,9 @@ int main(int argc, char **argv)
 
     Dravo::Kalend::QueueDependencies dependencies;
     dependencies.limits = limits;
+    // Rings go to their applications on the session bus, which starts them
+    // when they are not running.
+    dependencies.delivery = std::make_unique<Dravo::Kalend::BusRingDelivery>(QDBusConnection::sessionBus());
     EventQueue queue(std::move(dependencies));
     if (!parser.isSet(memoryOption)) {
         QString path = parser.value(stateOption);

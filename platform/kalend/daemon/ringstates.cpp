@@ -3,7 +3,7 @@
 
 #include "ringstates.h"
 
-#include "eventqueue.h"
+#include "queueerror.h"
 #include "schedule.h"
 
 #include <QDateTime>

@@ -4,6 +4,7 @@
 #ifndef KALEND_RINGSTATES_H
 #define KALEND_RINGSTATES_H
 
+#include "queueerror.h"
 #include "ringrecord.h"
 #include "ringsettings.h"
 
@@ -16,8 +17,6 @@
 
 namespace Dravo {
 namespace Kalend {
-
-struct QueueError;
 
 // What ringing needs to know of one event.
 struct RingSubject
@@ -56,7 +55,7 @@ class RingStates
 public:
     static QString notRingingError() { return QStringLiteral("org.dravo.kalend.Error.NotRinging"); }
     static QString notRepeatingError() { return QStringLiteral("org.dravo.kalend.Error.NotRepeating"); }
-    static QString invalidArgumentError() { return QStringLiteral("org.dravo.kalend.Error.InvalidArgument"); }
+    static QString invalidArgumentError() { return QueueError::invalidArgument(); }
     // A snooze longer than a day is taken for a mistake.
     static constexpr quint32 maxSnoozeMinutes = 24 * 60;
     // What a snooze lasts when the event names no length.
