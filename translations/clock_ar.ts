@@ -230,5 +230,21 @@
         <source>off</source>
         <translation>معطل</translation>
     </message>
+    <message id="qtn_cloc_ring_state_ringing">
+        <source>ringing</source>
+        <translation>يرن</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_snoozed">
+        <source>snoozed until %1</source>
+        <translation>مؤجل حتى %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_missed">
+        <source>missed at %1</source>
+        <translation>فائت في %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_skips">
+        <source>skips %1</source>
+        <translation>يتخطى %1</translation>
+    </message>
 </context>
 </TS>

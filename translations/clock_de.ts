@@ -226,5 +226,21 @@
         <source>off</source>
         <translation>aus</translation>
     </message>
+    <message id="qtn_cloc_ring_state_ringing">
+        <source>ringing</source>
+        <translation>klingelt</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_snoozed">
+        <source>snoozed until %1</source>
+        <translation>schlummert bis %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_missed">
+        <source>missed at %1</source>
+        <translation>verpasst um %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_skips">
+        <source>skips %1</source>
+        <translation>überspringt %1</translation>
+    </message>
 </context>
 </TS>

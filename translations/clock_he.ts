@@ -226,5 +226,21 @@
         <source>off</source>
         <translation>כבוי</translation>
     </message>
+    <message id="qtn_cloc_ring_state_ringing">
+        <source>ringing</source>
+        <translation>מצלצל</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_snoozed">
+        <source>snoozed until %1</source>
+        <translation>נדחה עד %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_missed">
+        <source>missed at %1</source>
+        <translation>הוחמץ ב־%1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_skips">
+        <source>skips %1</source>
+        <translation>ידלג על %1</translation>
+    </message>
 </context>
 </TS>

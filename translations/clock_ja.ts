@@ -225,5 +225,21 @@
         <source>off</source>
         <translation>オフ</translation>
     </message>
+    <message id="qtn_cloc_ring_state_ringing">
+        <source>ringing</source>
+        <translation>鳴動中</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_snoozed">
+        <source>snoozed until %1</source>
+        <translation>%1 までスヌーズ</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_missed">
+        <source>missed at %1</source>
+        <translation>%1 に応答なし</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_skips">
+        <source>skips %1</source>
+        <translation>%1 はスキップ</translation>
+    </message>
 </context>
 </TS>

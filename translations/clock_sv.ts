@@ -226,5 +226,21 @@
         <source>off</source>
         <translation>av</translation>
     </message>
+    <message id="qtn_cloc_ring_state_ringing">
+        <source>ringing</source>
+        <translation>ringer</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_snoozed">
+        <source>snoozed until %1</source>
+        <translation>snoozad till %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_missed">
+        <source>missed at %1</source>
+        <translation>missad kl. %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_skips">
+        <source>skips %1</source>
+        <translation>hoppar över %1</translation>
+    </message>
 </context>
 </TS>

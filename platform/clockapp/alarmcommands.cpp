@@ -9,8 +9,13 @@
 #include <QTimer>
 
 #include "alarmformat.h"
+#include "kalendinterface.h"
+#include "ringproxy.h"
+#include "ringstatetext.h"
 #include "utility.h"
 #include "vlocale.h"
+
+#include <QDBusReply>
 
 #include <ctime>
 
@@ -28,6 +33,14 @@ QString noAlarms()
 {
     //% "no alarms"
     return qtTrId("qtn_cloc_cli_no_alarms");
+}
+
+// The daemon's ring requests, on the object that also serves its events.
+std::unique_ptr<OrgDravoKalendRingInterface> ringInterface()
+{
+    return std::make_unique<OrgDravoKalendRingInterface>(
+        QString::fromLatin1(Dravo::Kalend::Interface::serviceName()),
+        QString::fromLatin1(Dravo::Kalend::Interface::objectPath()), QDBusConnection::sessionBus());
 }
 
 } // namespace
@@ -56,6 +69,12 @@ int AlarmCommands::run(const Command &command)
         return remove(command.cookie);
     case CommandKind::Tone:
         return tone();
+    case CommandKind::Snooze:
+        return snooze(command.cookie, command.minutes);
+    case CommandKind::Dismiss:
+        return dismiss(command.cookie);
+    case CommandKind::Skip:
+        return skip(command.cookie);
     case CommandKind::Help:
     case CommandKind::Serve:
         break;
@@ -120,13 +139,26 @@ int AlarmCommands::list(bool nextOnly)
     if (m_store.queryAndSortAlarmCookies(alarms))
         return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
 
+    const QVariantMap states = alarms.isEmpty() ? QVariantMap() : ringStates();
+    const QDateTime now = QDateTime::currentDateTime();
+    const VLocale locale;
+    // Ringing, snoozed, missed or skipped after the time left.
+    auto line = [&](const Clock::ZtAlarmEvent &alarm) {
+        QString text = m_format.line(alarm, timeLeftText(alarm));
+        const QVariantMap state = qdbus_cast<QVariantMap>(states.value(QString::number(quint32(alarm.getCookie()))));
+        const QString said = ringStateText(state, now, locale);
+        if (!said.isEmpty())
+            text += QStringLiteral("  ") + said;
+        return text;
+    };
+
     if (nextOnly) {
         // Enabled alarms sort first, so only the first can be the next one.
         if (alarms.isEmpty() || !alarms.first().isEnabled()) {
             m_out << noAlarms() << Qt::endl;
             return 0;
         }
-        m_out << m_format.line(alarms.first(), timeLeftText(alarms.first())) << Qt::endl;
+        m_out << line(alarms.first()) << Qt::endl;
         return 0;
     }
     if (alarms.isEmpty()) {
@@ -134,7 +166,7 @@ int AlarmCommands::list(bool nextOnly)
         return 0;
     }
     for (const Clock::ZtAlarmEvent &alarm : qAsConst(alarms))
-        m_out << m_format.line(alarm, timeLeftText(alarm)) << Qt::endl;
+        m_out << line(alarm) << Qt::endl;
     return 0;
 }
 
@@ -225,6 +257,58 @@ int AlarmCommands::remove(long cookie)
         return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
     if (!m_store.remove(cookie))
         return fail(QStringLiteral("the time daemon did not remove alarm %1").arg(cookie));
+    return 0;
+}
+
+QVariantMap AlarmCommands::ringStates()
+{
+    const QDBusReply<QVariantMap> reply = ringInterface()->ring_states();
+    return reply.isValid() ? reply.value() : QVariantMap();
+}
+
+int AlarmCommands::ringFailure(long cookie, const QDBusError &error)
+{
+    const QString name = error.name();
+    if (name == QLatin1String("org.dravo.kalend.Error.NoSuchEvent"))
+        return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+    if (name == QLatin1String("org.dravo.kalend.Error.NotRinging"))
+        return fail(QStringLiteral("alarm %1 is not ringing, snoozed or missed").arg(cookie));
+    if (name == QLatin1String("org.dravo.kalend.Error.NotRepeating"))
+        return fail(QStringLiteral("alarm %1 does not repeat: there is no next ring to skip").arg(cookie));
+    if (error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::NoReply
+        || error.type() == QDBusError::Disconnected)
+        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+    return fail(QStringLiteral("the time daemon refused: %1").arg(error.message()));
+}
+
+int AlarmCommands::snooze(long cookie, int minutes)
+{
+    const QDBusReply<qlonglong> until = ringInterface()->snooze(uint(cookie), uint(minutes));
+    if (!until.isValid())
+        return ringFailure(cookie, until.error());
+    QVariantMap state;
+    state.insert(QStringLiteral("state"), QStringLiteral("snoozed"));
+    state.insert(QStringLiteral("until"), until.value());
+    m_out << ringStateText(state, QDateTime::currentDateTime(), VLocale()) << Qt::endl;
+    return 0;
+}
+
+int AlarmCommands::dismiss(long cookie)
+{
+    const QDBusReply<void> done = ringInterface()->dismiss(uint(cookie));
+    if (!done.isValid())
+        return ringFailure(cookie, done.error());
+    return 0;
+}
+
+int AlarmCommands::skip(long cookie)
+{
+    const QDBusReply<qlonglong> skipped = ringInterface()->skip(uint(cookie));
+    if (!skipped.isValid())
+        return ringFailure(cookie, skipped.error());
+    QVariantMap state;
+    state.insert(QStringLiteral("skip"), skipped.value());
+    m_out << ringStateText(state, QDateTime::currentDateTime(), VLocale()) << Qt::endl;
     return 0;
 }
 

@@ -4,7 +4,9 @@
 #ifndef CLOCKAPP_ALARMCOMMANDS_H
 #define CLOCKAPP_ALARMCOMMANDS_H
 
+#include <QDBusError>
 #include <QList>
+#include <QVariantMap>
 #include <QString>
 #include <QTextStream>
 
@@ -32,12 +34,20 @@ private:
     int change(long cookie, const AlarmChanges &changes);
     int remove(long cookie);
     int tone();
+    int snooze(long cookie, int minutes);
+    int dismiss(long cookie);
+    int skip(long cookie);
 
     int fail(const QString &message);
     bool queryCookies(QList<long> &cookies);
     bool waitForTriggerMap();
     QString timeLeftText(const Clock::ZtAlarmEvent &alarm) const;
     void applyChanges(Clock::ZtAlarmEvent &alarm, const AlarmChanges &changes) const;
+    // The failure of a ring request as one line for the person.
+    int ringFailure(long cookie, const QDBusError &error);
+    // Each alarm's ring state by cookie; empty when the daemon has none to
+    // tell (an older daemon).
+    QVariantMap ringStates();
 
     QTextStream &m_out;
     QTextStream &m_err;

@@ -24,7 +24,7 @@ struct CommandRule
     int maxArgs;
     bool alarmOptions; // takes the options of add and set (see optionRules)
 };
-constexpr std::array<CommandRule, 10> commandRules = {{
+constexpr std::array<CommandRule, 13> commandRules = {{
     {"list", CommandKind::List, 0, 0, false},
     {"add", CommandKind::Add, 1, 1, true},
     {"set", CommandKind::Set, 1, 2, true},
@@ -32,6 +32,9 @@ constexpr std::array<CommandRule, 10> commandRules = {{
     {"off", CommandKind::Off, 1, 1, false},
     {"remove", CommandKind::Remove, 1, 1, false},
     {"next", CommandKind::Next, 0, 0, false},
+    {"snooze", CommandKind::Snooze, 1, 2, false},
+    {"dismiss", CommandKind::Dismiss, 1, 1, false},
+    {"skip", CommandKind::Skip, 1, 1, false},
     {"tone", CommandKind::Tone, 0, 0, false},
     {"serve", CommandKind::Serve, 0, 0, false},
     {"help", CommandKind::Help, 0, 0, false},
@@ -224,6 +227,20 @@ bool parseSnooze(const QString &text, int &minutes, QString &error)
     return false;
 }
 
+bool parseSnoozeLength(const QString &text, int &minutes, QString &error)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,4}\\z"));
+    if (pattern.match(text).hasMatch()) {
+        const int value = text.toInt();
+        if (value >= 1 && value <= 1440) {
+            minutes = value;
+            return true;
+        }
+    }
+    error = QStringLiteral("invalid snooze length %1: expected whole minutes from 1 to 1440").arg(quoted(text));
+    return false;
+}
+
 bool parseCookie(const QString &text, long &cookie, QString &error)
 {
     static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,10}\\z"));
@@ -336,7 +353,15 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
     case CommandKind::On:
     case CommandKind::Off:
     case CommandKind::Remove:
+    case CommandKind::Dismiss:
+    case CommandKind::Skip:
         if (!parseCookie(args.at(0), result.cookie, error))
+            return false;
+        break;
+    case CommandKind::Snooze:
+        if (!parseCookie(args.at(0), result.cookie, error))
+            return false;
+        if (args.size() > 1 && !parseSnoozeLength(args.at(1), result.minutes, error))
             return false;
         break;
     default:
@@ -391,7 +416,8 @@ QString usage()
         "\n"
         "Commands:\n"
         "  list                      every alarm, next to ring first:\n"
-        "                            cookie, time, on/off, days, title, time left\n"
+        "                            cookie, time, on/off, days, title, time left,\n"
+        "                            and ringing, snoozed, missed or skipped\n"
         "  next                      the next alarm to ring, or \"no alarms\"\n"
         "  add HH:MM [OPTIONS]       a new alarm; prints its cookie\n"
         "  set COOKIE [HH:MM] [OPTIONS]\n"
@@ -399,6 +425,12 @@ QString usage()
         "                            daemon renews on every change\n"
         "  on COOKIE, off COOKIE     switches an alarm on or off; prints its cookie\n"
         "  remove COOKIE             deletes an alarm\n"
+        "  snooze COOKIE [MINUTES]   rings again after MINUTES (1 to 1440; the\n"
+        "                            alarm's own snooze length without); ahead of\n"
+        "                            time, its next ring comes that much later\n"
+        "  dismiss COOKIE            ends a ringing, snoozed or missed alarm; one\n"
+        "                            that repeats goes on to its next day\n"
+        "  skip COOKIE               passes over the next ring of a repeating alarm\n"
         "  tone                      the default alarm tone\n"
         "  serve                     answers launch requests on com.tarvik.clock\n"
         "                            until interrupted\n"

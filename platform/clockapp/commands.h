@@ -15,7 +15,7 @@
 // every check on the user's input happens before anything is stored.
 namespace ClockApp {
 
-enum class CommandKind { Help, List, Add, Set, On, Off, Remove, Next, Tone, Serve };
+enum class CommandKind { Help, List, Add, Set, On, Off, Remove, Next, Tone, Serve, Snooze, Dismiss, Skip };
 
 // What an add or a set asks for; an unset field keeps what the alarm has.
 struct AlarmChanges
@@ -35,6 +35,8 @@ struct Command
     CommandKind kind = CommandKind::Help;
     long cookie = -1;
     AlarmChanges changes;
+    // snooze: minutes, 0 for the alarm's own length.
+    int minutes = 0;
     bool verbose = false;
 };
 
@@ -46,6 +48,9 @@ bool parseTime(const QString &text, QTime &time, QString &error);
 bool parseDays(const QString &text, QList<int> &days, QString &error);
 // Whole minutes, 1 to 255: the record keeps snooze in one byte.
 bool parseSnooze(const QString &text, int &minutes, QString &error);
+// How long a snooze lasts: whole minutes, 1 to 1440 (a day), as the daemon
+// takes them.
+bool parseSnoozeLength(const QString &text, int &minutes, QString &error);
 // A time-daemon cookie: an unsigned 32-bit decimal number.
 bool parseCookie(const QString &text, long &cookie, QString &error);
 

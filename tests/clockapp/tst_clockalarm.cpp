@@ -73,6 +73,9 @@ private slots:
     void inThePersonsLanguage_data();
     void inThePersonsLanguage();
     void storedTimeReadsInEveryLocale();
+    void ringCommands();
+    void ringCommandsRefused_data();
+    void ringCommandsRefused();
     void tone();
     void help();
     void serveAnswersLaunchRequests_data();
@@ -440,6 +443,87 @@ void ClockAlarmTest::storedTimeReadsInEveryLocale()
     QCOMPARE(listLines(),
              QStringList{QStringLiteral("%1  10:15  on   once  \"Tea\"  Alarm in 02:15").arg(tea)});
     QCOMPARE(runClockAlarm({QStringLiteral("remove"), QString::number(tea)}).code, 0);
+}
+
+void ClockAlarmTest::ringCommands()
+{
+    // A weekday alarm at 09:00; now is Wednesday 08:00.
+    const long cookie = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("09:00"), QStringLiteral("--days"),
+                                                QStringLiteral("weekdays"), QStringLiteral("--title"),
+                                                QStringLiteral("Desk")}));
+    QVERIFY(cookie >= 0);
+    const QString id = QString::number(cookie);
+    auto line = [this, &id]() {
+        for (const QString &l : listLines()) {
+            if (l.startsWith(id + QStringLiteral("  ")))
+                return l;
+        }
+        return QString();
+    };
+    QCOMPARE(line(), QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Desk\"  Alarm in 01:00").arg(id));
+
+    // Snoozed ahead of time by 15 minutes: today's ring comes at 09:15.
+    const Run snoozed = runClockAlarm({QStringLiteral("snooze"), id, QStringLiteral("15")});
+    QCOMPARE(snoozed.err, QString());
+    QCOMPARE(snoozed.code, 0);
+    QCOMPARE(snoozed.out, QStringLiteral("snoozed until 9:15\u202fAM\n"));
+    QCOMPARE(line(), QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Desk\"  Alarm in 01:15  snoozed until "
+                                    "9:15\u202fAM").arg(id));
+
+    // Tomorrow's ring is passed over; the snooze stays.
+    const Run skipped = runClockAlarm({QStringLiteral("skip"), id});
+    QCOMPARE(skipped.err, QString());
+    QCOMPARE(skipped.out, QStringLiteral("skips Thursday\n"));
+    QVERIFY2(line().endsWith(QStringLiteral("  snoozed until 9:15\u202fAM, skips Thursday")), qPrintable(line()));
+
+    // Dismissed: today's occurrence is over, Thursday's skipped: Friday.
+    const Run dismissed = runClockAlarm({QStringLiteral("dismiss"), id});
+    QCOMPARE(dismissed.err, QString());
+    QCOMPARE(dismissed.out, QString());
+    QCOMPARE(dismissed.code, 0);
+    QCOMPARE(line(), QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Desk\"  Alarm in about 2 days  skips "
+                                    "Thursday").arg(id));
+    QCOMPARE(runClockAlarm({QStringLiteral("remove"), id}).code, 0);
+}
+
+void ClockAlarmTest::ringCommandsRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("snooze, no such alarm") << QStringList{QStringLiteral("snooze"), QStringLiteral("99999")}
+                                           << QStringLiteral("no alarm with cookie 99999; see clock-alarm list");
+    QTest::addRow("dismiss what does not ring") << QStringList{QStringLiteral("dismiss"), QStringLiteral("ONCE")}
+                                                << QStringLiteral("alarm ONCE is not ringing, snoozed or missed");
+    QTest::addRow("skip a one-time alarm") << QStringList{QStringLiteral("skip"), QStringLiteral("ONCE")}
+                                           << QStringLiteral("alarm ONCE does not repeat: there is no next ring to "
+                                                             "skip");
+    QTest::addRow("snooze 0 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("ONCE"), QStringLiteral("0")}
+                                      << QStringLiteral("invalid snooze length \"0\": expected whole minutes from 1 "
+                                                        "to 1440");
+    QTest::addRow("snooze a day and a minute")
+        << QStringList{QStringLiteral("snooze"), QStringLiteral("ONCE"), QStringLiteral("1441")}
+        << QStringLiteral("invalid snooze length \"1441\": expected whole minutes from 1 to 1440");
+    QTest::addRow("dismiss without a cookie") << QStringList{QStringLiteral("dismiss")}
+                                              << QStringLiteral("dismiss needs the cookie of an alarm (see list)");
+}
+
+void ClockAlarmTest::ringCommandsRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+
+    const long once = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("10:00")}));
+    QVERIFY(once >= 0);
+    const QString id = QString::number(once);
+    args.replaceInStrings(QStringLiteral("ONCE"), id);
+    const QStringList before = listLines();
+    const Run run = runClockAlarm(args);
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("clock-alarm: ") + error.replace(QStringLiteral("ONCE"), id) + QLatin1Char('\n'));
+    QCOMPARE(listLines(), before);
+    QCOMPARE(runClockAlarm({QStringLiteral("remove"), id}).code, 0);
 }
 
 void ClockAlarmTest::tone()

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
+// SPDX-License-Identifier: LGPL-2.1-or-later
+
+#include "ringstatetext.h"
+
+#include "vlocale.h"
+
+#include <QStringList>
+
+namespace ClockApp {
+
+namespace {
+
+QDateTime instant(const QVariantMap &state, const char *key)
+{
+    const qint64 seconds = state.value(QLatin1String(key)).toLongLong();
+    return seconds > 0 ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime();
+}
+
+// The time of day, with the date in front when it is not today's.
+QString when(const QDateTime &at, const QDateTime &now, const VLocale &locale)
+{
+    if (at.date() == now.date())
+        return locale.formatDateTime(at, VLocale::DateNone, VLocale::TimeShort);
+    return locale.formatDateTime(at, VLocale::DateMedium, VLocale::TimeShort);
+}
+
+} // namespace
+
+QString ringStateText(const QVariantMap &state, const QDateTime &now, const VLocale &locale)
+{
+    QStringList parts;
+    const QString name = state.value(QStringLiteral("state")).toString();
+    if (name == QLatin1String("ringing")) {
+        //% "ringing"
+        parts << qtTrId("qtn_cloc_ring_state_ringing");
+    } else if (name == QLatin1String("snoozed")) {
+        const QDateTime until = instant(state, "until");
+        if (until.isValid()) {
+            //% "snoozed until %1"
+            parts << qtTrId("qtn_cloc_ring_state_snoozed").arg(when(until, now, locale));
+        }
+    } else if (name == QLatin1String("missed")) {
+        const QDateTime due = instant(state, "due");
+        if (due.isValid()) {
+            //% "missed at %1"
+            parts << qtTrId("qtn_cloc_ring_state_missed").arg(when(due, now, locale));
+        }
+    }
+    // A skip that has passed says nothing any more.
+    const QDateTime skip = instant(state, "skip");
+    if (skip.isValid() && skip > now) {
+        //% "skips %1"
+        parts << qtTrId("qtn_cloc_ring_state_skips").arg(locale.formatDateTimeICU(skip, QStringLiteral("EEEE")));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace ClockApp
