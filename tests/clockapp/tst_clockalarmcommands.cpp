@@ -218,6 +218,11 @@ void ClockAlarmCommandsTest::commandLines_data()
     QTest::addRow("on") << QStringList{QStringLiteral("on"), QStringLiteral("3")} << CommandKind::On << 3LL << QStringLiteral("enabled=1");
     QTest::addRow("off") << QStringList{QStringLiteral("off"), QStringLiteral("3")} << CommandKind::Off << 3LL << QStringLiteral("enabled=0");
     QTest::addRow("remove") << QStringList{QStringLiteral("remove"), QStringLiteral("9")} << CommandKind::Remove << 9LL << QStringLiteral("");
+    QTest::addRow("snooze, own length") << QStringList{QStringLiteral("snooze"), QStringLiteral("4")} << CommandKind::Snooze << 4LL << QStringLiteral("");
+    QTest::addRow("snooze 15 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("15")} << CommandKind::Snooze << 4LL << QStringLiteral("minutes=15");
+    QTest::addRow("snooze a day") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("1440")} << CommandKind::Snooze << 4LL << QStringLiteral("minutes=1440");
+    QTest::addRow("dismiss") << QStringList{QStringLiteral("dismiss"), QStringLiteral("8")} << CommandKind::Dismiss << 8LL << QStringLiteral("");
+    QTest::addRow("skip") << QStringList{QStringLiteral("skip"), QStringLiteral("8")} << CommandKind::Skip << 8LL << QStringLiteral("");
     QTest::addRow("verbose") << QStringList{QStringLiteral("-v"), QStringLiteral("list")} << CommandKind::List << -1LL << QStringLiteral("");
 }
 
@@ -255,7 +260,10 @@ void ClockAlarmCommandsTest::commandLines()
     QVERIFY2(parseCommandLine(QStringList{QStringLiteral("clock-alarm")} + args, command, error), qPrintable(error));
     QCOMPARE(command.kind, kind);
     QCOMPARE(qlonglong(command.cookie), cookie);
-    QCOMPARE(describe(command.changes), changes);
+    QString described = describe(command.changes);
+    if (command.minutes != 0)
+        described += QStringLiteral("minutes=%1").arg(command.minutes);
+    QCOMPARE(described, changes);
     QCOMPARE(command.verbose, args.contains(QStringLiteral("-v")));
 }
 
@@ -265,7 +273,12 @@ void ClockAlarmCommandsTest::refusedCommandLines_data()
     QTest::addColumn<QString>("error");
 
     QTest::addRow("nothing") << QStringList{} << "no command given; try clock-alarm --help";
-    QTest::addRow("unknown command") << QStringList{QStringLiteral("snooze")} << QStringLiteral("unknown command \"snooze\"; try clock-alarm --help");
+    QTest::addRow("unknown command") << QStringList{QStringLiteral("wake")} << QStringLiteral("unknown command \"wake\"; try clock-alarm --help");
+    QTest::addRow("snooze 0 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("0")} << QStringLiteral("invalid snooze length \"0\": expected whole minutes from 1 to 1440");
+    QTest::addRow("snooze 1441 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("1441")} << QStringLiteral("invalid snooze length \"1441\": expected whole minutes from 1 to 1440");
+    QTest::addRow("snooze minus 5") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("-5")} << QStringLiteral("unknown option -5; try clock-alarm --help");
+    QTest::addRow("snooze with an alarm option") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("--title"), QStringLiteral("x")} << QStringLiteral("--title does not apply to snooze");
+    QTest::addRow("skip two cookies") << QStringList{QStringLiteral("skip"), QStringLiteral("4"), QStringLiteral("5")} << QStringLiteral("unexpected argument \"5\" after skip");
     QTest::addRow("unknown option") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--colour"), QStringLiteral("red")}
                                     << "unknown option --colour; try clock-alarm --help";
     QTest::addRow("unknown short option") << QStringList{QStringLiteral("list"), QStringLiteral("-x")} << QStringLiteral("unknown option -x; try clock-alarm --help");

@@ -15,6 +15,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -93,9 +94,11 @@ void TestKalendRing::cleanupTestCase()
 bool TestKalendRing::startDaemon()
 {
     m_kalendd.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !QDBusConnection::sessionBus().interface()->isServiceRegistered(QString::fromLatin1(Interface::serviceName())),
-        10000);
+    // The name goes with the old daemon; the new one must not find it taken.
+    const QString name = QString::fromLatin1(Interface::serviceName());
+    QDeadlineTimer deadline(10000);
+    while (QDBusConnection::sessionBus().interface()->isServiceRegistered(name) && !deadline.hasExpired())
+        QTest::qWait(20);
     m_kalendd.reset(new TestKalendd({QStringLiteral("--state"), m_store}));
     return m_kalendd->start();
 }
