@@ -199,8 +199,12 @@ void PackagesTest::packageSplit_data()
     QTest::addRow("daemon's user unit") << "usr/lib/systemd/user/kalendd.service" << "kalendd";
     QTest::addRow("host") << "usr/bin/statusmenu-host" << "statusmenu-host";
     QTest::addRow("clock CLI") << "usr/bin/clock-alarm" << "clock-alarm";
-    QTest::addRow("clock's activation") << "usr/share/dbus-1/services/com.tarvik.clock.service" << "clock-alarm";
-    QTest::addRow("clock's user unit") << "usr/lib/systemd/user/clock-alarm.service" << "clock-alarm";
+    QTest::addRow("clock CLI's user unit") << "usr/lib/systemd/user/clock-alarm.service" << "clock-alarm";
+    QTest::addRow("clock") << "usr/bin/clock" << "clock-app";
+    QTest::addRow("clock's activation") << "usr/share/dbus-1/services/com.tarvik.clock.service" << "clock-app";
+    QTest::addRow("clock's user unit") << "usr/lib/systemd/user/clock.service" << "clock-app";
+    QTest::addRow("clock's menu entry") << "usr/share/applications/com.tarvik.clock.desktop" << "clock-app";
+    QTest::addRow("clock's icon") << "usr/share/icons/hicolor/scalable/apps/com.tarvik.clock.svg" << "clock-app";
     QTest::addRow("UI framework") << lib + QStringLiteral("libvelmoratouch.so.1") << QStringLiteral("velmora-platform");
     QTest::addRow("UI framework headers") << "usr/include/velmoratouch/vlocale.h" << "velmora-platform-dev";
     QTest::addRow("client library headers") << "usr/include/kalend/kalendinterface.h" << "velmora-platform-dev";
@@ -278,7 +282,7 @@ void PackagesTest::tapStartsTheClock()
     QVERIFY(pid.isValid());
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid.value()));
     QVERIFY(cmdline.open(QIODevice::ReadOnly));
-    QCOMPARE(cmdline.readAll(), installed(QStringLiteral("usr/bin/clock-alarm")).toUtf8() + QByteArray("\0serve\0", 7));
+    QCOMPARE(cmdline.readAll(), installed(QStringLiteral("usr/bin/clock")).toUtf8() + QByteArray("\0--service\0", 11));
     host.write("quit\n");
     QVERIFY(host.waitForFinished(20000));
     QCOMPARE(host.exitCode(), 0);
