@@ -72,25 +72,40 @@ QVariantList FakeKalend::query(const QVariantMap &criteria)
     return m_queryAnswer;
 }
 
+void FakeKalend::setChangeError(const QString &name, const QString &message)
+{
+    QMutexLocker lock(&m_mutex);
+    m_changeError = name;
+    m_changeErrorMessage = message;
+}
+
+bool FakeKalend::refuseChange()
+{
+    if (m_changeError.isEmpty())
+        return false;
+    sendErrorReply(m_changeError, m_changeErrorMessage);
+    return true;
+}
+
 uint FakeKalend::add_event(const QVariantMap &event)
 {
     QMutexLocker lock(&m_mutex);
     record(QStringLiteral("add_event"), {event});
-    return m_nextCookie;
+    return refuseChange() ? 0 : m_nextCookie;
 }
 
 uint FakeKalend::replace_event(const QVariantMap &event, uint oldCookie)
 {
     QMutexLocker lock(&m_mutex);
     record(QStringLiteral("replace_event"), {event, oldCookie});
-    return m_nextCookie;
+    return refuseChange() ? 0 : m_nextCookie;
 }
 
 bool FakeKalend::cancel(uint cookie)
 {
     QMutexLocker lock(&m_mutex);
     record(QStringLiteral("cancel"), {cookie});
-    return m_cancelAnswer;
+    return refuseChange() ? false : m_cancelAnswer;
 }
 
 QVariantMap FakeKalend::query_attributes(uint cookie)

@@ -39,6 +39,9 @@ public:
     void setQueryAnswer(const QVariantList &cookies);
     void setNextCookie(uint cookie);
     void setCancelAnswer(bool answer);
+    // add_event, replace_event and cancel answer with this D-Bus error
+    // (recorded all the same) until it is set back to an empty name.
+    void setChangeError(const QString &name, const QString &message = QString());
     QList<Call> calls() const;
     void clearCalls();
 
@@ -52,12 +55,16 @@ public slots:
 
 private:
     void record(const QString &method, const QVariantList &arguments);
+    // Sends the change error when one is set; true when it did.
+    bool refuseChange();
 
     mutable QMutex m_mutex;
     QMap<uint, QVariantMap> m_attributes;
     QVariantList m_queryAnswer;
     uint m_nextCookie = 1;
     bool m_cancelAnswer = true;
+    QString m_changeError;
+    QString m_changeErrorMessage;
     QList<Call> m_calls;
 };
 
