@@ -356,7 +356,9 @@ void AlarmWindow::updateRows()
     d->unavailable->setVisible(!available && alarms.isEmpty());
     d->empty->setVisible(available && alarms.isEmpty());
     d->scroll->setVisible(!alarms.isEmpty());
-    if (available && !d->failurePending && d->banner->isVisible())
+    // A refused change stays said until the next change; only the note
+    // that the list could not be read goes with the next good read.
+    if (available && d->banner->text() == FailureText::listUnavailable())
         d->banner->hide();
     if (!available && !alarms.isEmpty()) {
         // Shown as last read; changes cannot go through now.
