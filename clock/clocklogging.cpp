@@ -5,6 +5,6 @@
 
 namespace Clock {
 
-Q_LOGGING_CATEGORY(lcClock, "tarvik.clock", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcClock, "tarvik.clock")
 
 } // namespace Clock

@@ -8,9 +8,10 @@
 
 namespace Clock {
 
-// The clock code's trace, "tarvik.clock". Its debug lines are off unless a
-// filter rule turns them on ("tarvik.clock.debug=true"); a line that is
-// off is not even formatted.
+// The clock code's trace, "tarvik.clock": its entry, exit and failure lines
+// are debug lines and, as Qt's debug lines, written unless a filter rule
+// says otherwise ("tarvik.clock.debug=false"). A line that is filtered out
+// is not even formatted.
 Q_DECLARE_LOGGING_CATEGORY(lcClock)
 
 } // namespace Clock

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPluginLoader>
 #include <QTimer>
 
@@ -184,6 +185,10 @@ int main(int argc, char **argv)
     // Each line as the plug-in wrote it, without the category in front
     // (QT_MESSAGE_PATTERN still wins).
     qSetMessagePattern(QStringLiteral("%{message}"));
+    // The clock code traces every call the item makes; the menu shows the
+    // item, not the trace. QT_LOGGING_RULES, when set, has the last word
+    // ("tarvik.clock.debug=true" brings the trace back).
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=false"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

@@ -27,7 +27,8 @@ private slots:
     void copiesAreIndependent();
     void snoozeIsOneByte_data();
     void snoozeIsOneByte();
-    void traceOffByDefault();
+    void traceByDefault_data();
+    void traceByDefault();
 };
 
 void TestZtAlarmEvent::defaults()
@@ -219,32 +220,62 @@ void TestZtAlarmEvent::snoozeIsOneByte()
 }
 
 namespace {
-int debugLines = 0;
-void countDebug(QtMsgType type, const QMessageLogContext &, const QString &)
+QStringList clockLines;
+void recordClockLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg)
-        ++debugLines;
+    if (type == QtDebugMsg && qstrcmp(context.category, "tarvik.clock") == 0)
+        clockLines << message;
+}
+int formatted = 0;
+int formattedArgument()
+{
+    ++formatted;
+    return 42;
 }
 } // namespace
 
-// Run without logging rules, as the item and the tools are: the clock
-// code's trace stays off and costs nothing, its warnings still show.
-void TestZtAlarmEvent::traceOffByDefault()
+void TestZtAlarmEvent::traceByDefault_data()
 {
-    QVERIFY(!Clock::lcClock().isDebugEnabled());
-    QVERIFY(Clock::lcClock().isWarningEnabled());
-    debugLines = 0;
-    const QtMessageHandler previous = qInstallMessageHandler(countDebug);
-    QString text;
-    Clock::Utility::timeLeftForAlarmToTrigger(::time(nullptr) + 3600, text);
-    qInstallMessageHandler(previous);
-    QCOMPARE(debugLines, 0);
-    QVERIFY(!text.isEmpty());
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("written");
 
-    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=true"));
-    const bool turnedOn = Clock::lcClock().isDebugEnabled();
+    QTest::addRow("no rules") << QString() << true;
+    QTest::addRow("another category off") << QStringLiteral("tarvik.alarmitem.debug=false") << true;
+    QTest::addRow("the trace off") << QStringLiteral("tarvik.clock.debug=false") << false;
+    QTest::addRow("every debug line off") << QStringLiteral("*.debug=false") << false;
+}
+
+// The test runs without rules of its environment, as a host that sets none:
+// the trace reaches the host's message handler word for word, and only a
+// filter rule keeps it out, before anything is formatted. Warnings stay.
+void TestZtAlarmEvent::traceByDefault()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, written);
+
+    QLoggingCategory::setFilterRules(rules);
+    const bool debugEnabled = Clock::lcClock().isDebugEnabled();
+    const bool warningEnabled = Clock::lcClock().isWarningEnabled();
+    clockLines.clear();
+    formatted = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(recordClockLines);
+    const time_t alarmTime = ::time(nullptr) + 3600;
+    QString text;
+    Clock::Utility::timeLeftForAlarmToTrigger(alarmTime, text);
+    qCDebug(Clock::lcClock) << formattedArgument();
+    qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
-    QVERIFY(turnedOn);
+
+    QCOMPARE(debugEnabled, written);
+    QVERIFY(warningEnabled);
+    const QStringList expected = written
+        ? QStringList{QStringLiteral("static void Clock::Utility::timeLeftForAlarmToTrigger(const time_t&, QString&) "
+                                     "alarmTime %1").arg(qint64(alarmTime)),
+                      QStringLiteral("42")}
+        : QStringList();
+    QCOMPARE(clockLines, expected);
+    QCOMPARE(formatted, written ? 1 : 0);
+    QVERIFY(!text.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestZtAlarmEvent)
