@@ -102,47 +102,6 @@ bool Utility::containsTriggerTime(long cookie, unsigned long long &triggerTime)
     return true;
 }
 
-bool Utility::triggerFromValue(const QVariant &value, unsigned long long &triggerTime)
-{
-    unsigned long long nanos = 0;
-    switch (value.userType()) {
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        nanos = value.toULongLong();
-        break;
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong: {
-        // A negative count is a product that wrapped into the sign bit.
-        const qlonglong signedNanos = value.toLongLong();
-        if (signedNanos <= 0)
-            return false;
-        nanos = qulonglong(signedNanos);
-        break;
-    }
-    default:
-        return false;
-    }
-    // 0 is the epoch itself: no trigger the daemon would publish.
-    if (nanos == 0)
-        return false;
-    triggerTime = nanos;
-    return true;
-}
-
-bool Utility::publishedTriggerTime(long cookie, unsigned long long &triggerTime)
-{
-    const QVariantMap &map = alarmTriggerPropertyValue;
-    const auto it = map.constFind(QString::number(qint64(cookie)));
-    if (it == map.constEnd())
-        return false;
-    return triggerFromValue(it.value(), triggerTime);
-}
-
 bool Utility::getAlarmTriggerTimeSecs(long cookie, long &seconds)
 {
     seconds = 0;

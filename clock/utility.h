@@ -51,16 +51,10 @@ public:
     // A copy of the trigger map: cookie in base 10 -> next trigger in ns.
     static QVariantMap alarmTriggerMap();
 
+    // The one reading of a trigger-map entry: QVariant's conversion to an
+    // unsigned 64-bit integer, whatever the entry's type (a value that does
+    // not convert is found with 0).
     static bool containsTriggerTime(long cookie, unsigned long long &triggerTime);
-    // As containsTriggerTime, but true only for an entry that is a trigger as
-    // the daemon publishes it (see triggerFromValue); anything else in the
-    // map counts as no published trigger.
-    static bool publishedTriggerTime(long cookie, unsigned long long &triggerTime);
-    // One value of the trigger map: a positive integer of an integral type,
-    // nanoseconds after the epoch. Text, truth values, floating point,
-    // containers, 0 and negative numbers are refused and leave triggerTime
-    // untouched.
-    static bool triggerFromValue(const QVariant &value, unsigned long long &triggerTime);
     static bool getAlarmTriggerTimeSecs(long cookie, long &seconds);
     static bool isAlarmTimeBroken(long cookie, const QTime &alarmTime);
     static void checkAndUpdateAlarm(ZtAlarmEvent &alarm);

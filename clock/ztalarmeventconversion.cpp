@@ -113,10 +113,9 @@ void ZtAlarmEvent::fromAttributes(const QVariantMap &attributes)
 
     // A published trigger means the daemon has the alarm armed; otherwise fall
     // back to the stored trigger so the alarm still sorts by a real instant.
-    // An entry that is no trigger (another type, a wrapped number) counts as
-    // none: taken as it came it would put the alarm first, at a wrong time.
+    // The entry is read as every other reader of the map reads it.
     unsigned long long triggerValue = 0;
-    if (Utility::publishedTriggerTime(cookie, triggerValue)) {
+    if (Utility::containsTriggerTime(cookie, triggerValue)) {
         m_triggerContextValue = triggerValue;
         m_enabled = true;
     } else {

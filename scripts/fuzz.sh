@@ -7,7 +7,7 @@
 # for 10 minutes each unless told otherwise:
 #
 #   scripts/fuzz.sh                          # every target, 600 s each
-#   scripts/fuzz.sh --seconds 3600 fuzz_triggervalue
+#   scripts/fuzz.sh --seconds 3600 fuzz_attributes
 #   scripts/fuzz.sh --seconds 30             # what CI runs
 #
 # New inputs that reach new code are kept in build-fuzz/work/TARGET between

@@ -78,8 +78,8 @@ private slots:
 
     void enabledRule_data();
     void enabledRule();
-    void malformedTrigger_data();
-    void malformedTrigger();
+    void triggerEntryReadOnce_data();
+    void triggerEntryReadOnce();
     void fields_data();
     void fields();
     void readTraceLines();
@@ -191,42 +191,47 @@ void TestZtAlarmFakeDaemon::enabledRule()
     QCOMPARE(alarm.getTriggerContextPropetyValue(), triggerValue);
 }
 
-void TestZtAlarmFakeDaemon::malformedTrigger_data()
+void TestZtAlarmFakeDaemon::triggerEntryReadOnce_data()
 {
     QTest::addColumn<QVariant>("entry");
-    QTest::addColumn<bool>("taken");
+    QTest::addColumn<qulonglong>("triggerValue"); // QVariant's conversion to unsigned 64 bits
 
-    QTest::addRow("unsigned 64 bits") << QVariant::fromValue<qulonglong>(mapTrigger) << true;
-    QTest::addRow("unsigned 32 bits") << QVariant::fromValue<uint>(4000000000u) << true;
-    QTest::addRow("signed 64 bits") << QVariant::fromValue<qlonglong>(qlonglong(mapTrigger)) << true;
-    QTest::addRow("text") << QVariant(QStringLiteral("soon")) << false;
-    QTest::addRow("number as text") << QVariant(QString::number(mapTrigger)) << false;
-    QTest::addRow("floating point") << QVariant(double(mapTrigger)) << false;
-    QTest::addRow("truth value") << QVariant(true) << false;
-    QTest::addRow("negative") << QVariant::fromValue<qlonglong>(-5) << false;
-    QTest::addRow("wrapped into the sign") << QVariant::fromValue<qlonglong>(qlonglong(0x8000000000000000ULL)) << false;
-    QTest::addRow("zero") << QVariant::fromValue<qulonglong>(0) << false;
-    QTest::addRow("bytes") << QVariant(QByteArray("1300000000")) << false;
-    QTest::addRow("list") << QVariant(QVariantList{QVariant::fromValue<qulonglong>(mapTrigger)}) << false;
-    QTest::addRow("map") << QVariant(QVariantMap{{QStringLiteral("41"), QVariant::fromValue<qulonglong>(mapTrigger)}}) << false;
+    QTest::addRow("unsigned 64 bits") << QVariant::fromValue<qulonglong>(mapTrigger) << qulonglong(mapTrigger);
+    QTest::addRow("unsigned 32 bits") << QVariant::fromValue<uint>(4000000000u) << qulonglong(4000000000u);
+    QTest::addRow("signed 64 bits") << QVariant::fromValue<qlonglong>(qlonglong(mapTrigger)) << qulonglong(mapTrigger);
+    QTest::addRow("text of digits") << QVariant(QString::number(mapTrigger)) << qulonglong(mapTrigger);
+    QTest::addRow("floating point") << QVariant(1.3e18) << qulonglong(1300000000000000000ULL);
+    QTest::addRow("bytes of digits") << QVariant(QByteArray("1300000000")) << qulonglong(1300000000ULL);
+    QTest::addRow("truth value") << QVariant(true) << qulonglong(1);
+    QTest::addRow("zero") << QVariant::fromValue<qulonglong>(0) << qulonglong(0);
+    QTest::addRow("text that is no number") << QVariant(QStringLiteral("soon")) << qulonglong(0);
+    QTest::addRow("negative") << QVariant::fromValue<qlonglong>(-5) << qulonglong(0xFFFFFFFFFFFFFFFBULL);
+    QTest::addRow("list") << QVariant(QVariantList{QVariant::fromValue<qulonglong>(mapTrigger)}) << qulonglong(0);
 }
 
-// An entry of "Alarm.Trigger" that is no trigger counts as none: the alarm
-// is read as the daemon stored it, not put first at the epoch or at a
-// number that means nothing.
-void TestZtAlarmFakeDaemon::malformedTrigger()
+// Every reader of "Alarm.Trigger" reads an entry one way: a cookie in the
+// map is published whatever its value's type, and the record reading takes
+// the number that containsTriggerTime and getAlarmTriggerTimeSecs give.
+void TestZtAlarmFakeDaemon::triggerEntryReadOnce()
 {
     QFETCH(QVariant, entry);
-    QFETCH(bool, taken);
+    QFETCH(qulonglong, triggerValue);
 
     m_service.daemon().setAttributes(cookie, clockAttributes({}));
     static qulonglong generation = 0;
     QVERIFY(publish({{QStringLiteral("41"), entry}, {QStringLiteral("999"), ++generation}}));
 
+    unsigned long long looked = 12345;
+    QVERIFY(Clock::Utility::containsTriggerTime(long(cookie), looked));
+    QCOMPARE(qulonglong(looked), triggerValue);
+    long seconds = -1;
+    QVERIFY(Clock::Utility::getAlarmTriggerTimeSecs(long(cookie), seconds));
+    QCOMPARE(seconds, long(triggerValue / 1000000000ULL));
+
     ZtAlarm store;
     const ZtAlarmEvent alarm = store.get(long(cookie));
-    QCOMPARE(alarm.isEnabled(), taken);
-    QCOMPARE(alarm.getTriggerContextPropetyValue(), taken ? entry.toULongLong() : attributeTriggerNs);
+    QVERIFY(alarm.isEnabled());
+    QCOMPARE(alarm.getTriggerContextPropetyValue(), triggerValue);
 }
 
 void TestZtAlarmFakeDaemon::fields_data()
