@@ -10,8 +10,9 @@ namespace Dravo {
 namespace Kalend {
 
 // Client side of the time daemon: bound to the daemon's service, object and
-// interface when constructed, on the session bus or, for interfaces made in a
-// run of reads, over the daemon's direct connection (see the source).
+// interface on the session bus when constructed. Calls go to the daemon's
+// bus name, so any interface, however old, reaches the daemon that owns the
+// name now, and a call made while no daemon runs lets the bus start one.
 class Interface : public QDBusAbstractInterface
 {
     Q_OBJECT

@@ -9,6 +9,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 
+#include <memory>
+
 #include "fakeclock.h"
 #include "kalendcalls.h"
 #include "kalendevent.h"
@@ -82,6 +84,8 @@ private slots:
     void listingWithoutDaemon();
     void getWithoutDaemon();
     void writesWithoutDaemon();
+    void busErrorWithoutDaemon_data();
+    void busErrorWithoutDaemon();
 
     void queryWithNoAlarms();
     void recurringRoundTrip();
@@ -172,6 +176,50 @@ void TestZtAlarm::queryWithoutDaemon()
     QCOMPARE(lines.at(0), QStringLiteral("ZtAlarm::query entered"));
     QVERIFY(lines.at(1).startsWith(QStringLiteral("Failed to query. Reason :  \"")));
     QCOMPARE(lines.at(2), QStringLiteral("ZtAlarm::query exited"));
+}
+
+void TestZtAlarm::busErrorWithoutDaemon_data()
+{
+    QTest::addColumn<int>("made"); // 0: before the daemon went, 1: while it is away, 2: right after reads
+
+    QTest::addRow("store made before the daemon went") << 0;
+    QTest::addRow("store made while it is away") << 1;
+    QTest::addRow("store made right after reads") << 2;
+}
+
+// Whenever the store was made, a call while no daemon runs fails with what
+// the bus answers a plain call to the daemon's name.
+void TestZtAlarm::busErrorWithoutDaemon()
+{
+    QFETCH(int, made);
+
+    withDaemon();
+    std::unique_ptr<ZtAlarm> store;
+    if (made == 0)
+        store = std::make_unique<ZtAlarm>();
+    withoutDaemon();
+    if (made == 2) {
+        ZtAlarm reader;
+        reader.get(1);
+        reader.get(2);
+    }
+    if (!store)
+        store = std::make_unique<ZtAlarm>();
+
+    QDBusMessage plain = QDBusMessage::createMethodCall(
+        QString::fromLatin1(Dravo::Kalend::Interface::serviceName()), QString::fromLatin1(Dravo::Kalend::Interface::objectPath()),
+        QString::fromLatin1(Dravo::Kalend::Interface::staticInterfaceName()), QStringLiteral("query"));
+    plain << QVariant(QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("clock")}});
+    const QDBusMessage busAnswer = QDBusConnection::sessionBus().call(plain);
+    QCOMPARE(busAnswer.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(busAnswer.errorName(), QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"));
+
+    MessageLog log;
+    bool failed = false;
+    QVERIFY(store->query(failed).isEmpty());
+    QVERIFY(failed);
+    QCOMPARE(log.startingWith(QStringLiteral("Failed to query. Reason : ")),
+             QStringList{QStringLiteral("Failed to query. Reason :  \"%1\"").arg(busAnswer.errorMessage())});
 }
 
 void TestZtAlarm::listingWithoutDaemon()

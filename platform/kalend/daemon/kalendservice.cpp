@@ -6,12 +6,9 @@
 #include "eventqueue.h"
 #include "kalendadaptor.h"
 #include "kalenddlogging.h"
-#include "peeradaptor.h"
 #include "ringadaptor.h"
 
 #include <QDBusConnectionInterface>
-
-#include <unistd.h>
 
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::QueueError;
@@ -21,7 +18,6 @@ KalendService::KalendService(EventQueue *queue, QObject *parent)
     , m_queue(queue)
 {
     new KalendAdaptor(this);
-    new PeerAdaptor(this);
     new RingAdaptor(this);
     connect(queue, &EventQueue::ringStateChanged, this,
             [this](quint32 cookie, const QVariantMap &state) { emit ring_state_changed(cookie, state); });
@@ -44,13 +40,6 @@ bool KalendService::caller(uint *user)
         return true;
     }
     const QString name = message().service();
-    // Only a bus names the sender. A direct connection is accepted from the
-    // daemon's own user alone (the server's check when the client
-    // authenticates), so the caller is that user.
-    if (name.isEmpty()) {
-        *user = uint(getuid());
-        return true;
-    }
     const auto cached = m_uids.constFind(name);
     if (cached != m_uids.cend()) {
         *user = *cached;

@@ -32,8 +32,6 @@ public slots:
     uint replace_event(const QVariantMap &event, uint old_cookie);
     bool cancel(uint cookie);
     QVariantMap query_attributes(uint cookie);
-    QString peer_address() const { return m_peerAddress; }
-
     // org.dravo.kalend.Ring
     qlonglong snooze(uint cookie, uint minutes);
     void dismiss(uint cookie);
@@ -48,17 +46,12 @@ public slots:
 signals:
     void ring_state_changed(uint cookie, const QVariantMap &state);
 
-public:
-    // Where clients may connect to the daemon directly (see peer_address).
-    void setPeerAddress(const QString &address) { m_peerAddress = address; }
-
 private:
     void reply(const Dravo::Kalend::QueueError &error);
     // The calling user's uid, which the caps on events count for.
     bool caller(uint *user);
 
     Dravo::Kalend::EventQueue *m_queue;
-    QString m_peerAddress;
     // Unique bus names are never reused, so a name's uid stays right; the
     // cache is emptied when it grows, which only costs a question more.
     QHash<QString, uint> m_uids;

@@ -20,15 +20,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusServer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <csignal>
 #include <cstdio>
-#include <memory>
 
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::Interface;
@@ -63,34 +60,6 @@ QString defaultStore()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return data.isEmpty() ? QString() : data + QStringLiteral("/kalendd/events.db");
-}
-
-// Clients of the user's own reading the events (the item reads every alarm
-// in a call of its own) may call over a connection of their own: half the
-// trips of a call through the bus. The socket sits in the user's private
-// runtime folder, and the server takes only the user's own connections.
-// Without a runtime folder clients simply stay on the bus.
-std::unique_ptr<QDBusServer> servePeers(KalendService *service)
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString folder = runtime + QStringLiteral("/kalendd");
-    if (runtime.isEmpty() || !QDir().mkpath(folder))
-        return nullptr;
-    // D-Bus addresses take only a few bytes unescaped.
-    auto server = std::make_unique<QDBusServer>(
-        QStringLiteral("unix:dir=") + QString::fromLatin1(QUrl::toPercentEncoding(folder, "/\\*", "~")));
-    if (!server->isConnected()) {
-        fprintf(stderr, "kalendd: clients stay on the bus; no socket in \"%s\": %s\n", qPrintable(folder),
-                qPrintable(server->lastError().message()));
-        return nullptr;
-    }
-    // Messages on a new connection wait until this has run, so none finds
-    // the object missing.
-    QObject::connect(server.get(), &QDBusServer::newConnection, service, [service](const QDBusConnection &peer) {
-        QDBusConnection(peer).registerObject(QString::fromLatin1(Interface::objectPath()), service);
-    });
-    service->setPeerAddress(server->address());
-    return server;
 }
 
 } // namespace
@@ -223,8 +192,6 @@ int main(int argc, char **argv)
         return failWith(QStringLiteral("cannot publish \"Alarm.Trigger\": %1").arg(trigger.errorString()));
     QObject::connect(&queue, &EventQueue::triggerMapChanged, &trigger,
                      [&trigger](const QVariantMap &map) { trigger.setValue(QVariant(map)); });
-
-    const std::unique_ptr<QDBusServer> peers = servePeers(&service);
 
     Velmora::ZtTime timeNotifier;
     QObject::connect(&timeNotifier, &Velmora::ZtTime::timeOrSettingsChanged, &queue,
