@@ -71,11 +71,15 @@ AlarmWidget::AlarmWidget(VBasicListItem::ItemStyle style, AlarmPlugin *plugin, Q
     // A daemon that starts or restarts may publish "Alarm.Trigger" before it
     // answers on its name; a refresh in between finds nothing. Watched from
     // the start, so that the bus tells of the name after any failed query,
-    // and no timer has to ask again.
+    // and no timer has to ask again. A function object, not a slot: the
+    // item's slots are the six it has always had.
     daemonWatcher = new QDBusServiceWatcher(QLatin1String(Dravo::Kalend::Interface::serviceName()),
                                             QDBusConnection::sessionBus(),
                                             QDBusServiceWatcher::WatchForRegistration, this);
-    connect(daemonWatcher, SIGNAL(serviceRegistered(QString)), this, SLOT(onDaemonRegistered()));
+    connect(daemonWatcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        if (lastQueryFailed)
+            onAlarmSettingsChanged();
+    });
 
     onAlarmSettingsChanged();
 
@@ -124,13 +128,15 @@ void AlarmWidget::onAlarmSettingsChanged()
 
     QList<Clock::ZtAlarmEvent> alarms;
     // A failed query leaves the list empty: the no-alarm state, until the
-    // daemon is back (onDaemonRegistered) or publishes again.
+    // daemon is back (the watcher above) or publishes again.
     lastQueryFailed = alarmStore.queryAndSortAlarmCookies(alarms);
 
-    // A record without a time of day was not read (the alarm went between
-    // the query and its attributes): it would show a time nobody set.
+    // A record without a trigger instant is one whose read failed (the alarm
+    // went between the query and its attributes): enabled with trigger 0, it
+    // sorts first and would show a time nobody set. Every other record is
+    // taken as it comes, whatever its "alarmtime" holds.
     const auto shown = std::find_if(alarms.cbegin(), alarms.cend(), [](const Clock::ZtAlarmEvent &alarm) {
-        return alarm.getAlarmTime().isValid();
+        return alarm.getTriggerContextPropetyValue() != 0;
     });
     if (shown == alarms.cend()) {
         hasEnabledAlarm = false;
@@ -148,12 +154,6 @@ void AlarmWidget::onAlarmSettingsChanged()
     onSettingsChanged();
 }
 
-void AlarmWidget::onDaemonRegistered()
-{
-    if (lastQueryFailed)
-        onAlarmSettingsChanged();
-}
-
 void AlarmWidget::findAlarmText()
 {
     const quint64 triggerSeconds = quint64(nextAlarm.getTriggerContextPropetyValue() * 1e-9);
@@ -166,7 +166,9 @@ void AlarmWidget::findAlarmText()
     // Under a day: the time form. So is a trigger that has come already (the
     // alarm is ringing, or its new trigger is not published yet) or is
     // unknown (0): the alarm's time of day is the best answer, and there is
-    // nothing to switch later.
+    // nothing to switch later. On a day whose clock skips the alarm's time of
+    // day this local date-time is one Qt holds invalid; the locale still
+    // shows the time of day it was given, the one the alarm was set for.
     if (timeLeft <= 0 || roundedLeft / 86400 == 0) {
         displayDateTime = QDateTime(QDate::currentDate(), nextAlarm.getAlarmTime());
         return;

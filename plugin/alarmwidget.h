@@ -34,9 +34,6 @@ private slots:
     void onSettingsChanged();
     // "Alarm.Trigger" changed: reads the alarms again.
     void onAlarmSettingsChanged();
-    // The time daemon took its name on the bus: reads the alarms again if
-    // the last refresh could not reach it.
-    void onDaemonRegistered();
     // The wall clock or the time zone changed: decides the form again.
     void onTimeSettingsChanged();
     // Chooses between time and date form for nextAlarm.

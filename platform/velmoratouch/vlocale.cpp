@@ -50,6 +50,27 @@ void useHostTimeZone(icu::DateFormat &format)
     format.adoptTimeZone(icu::TimeZone::detectHostTimeZone());
 }
 
+// Sets the formatter up for a date-time and gives the moment to format: the
+// instant, read in the host's zone; or, for a local date and time of day
+// that the host's clock skips (the hour a change to summer time jumps
+// over), that date and time of day as they are, read on a clock without
+// changes. Qt 5 holds such a local date-time invalid (Qt 4 moved it on an
+// hour); shown, it is still the time of day somebody set. Nothing else
+// that is invalid has a text.
+bool prepareFormat(const QDateTime &dateTime, icu::DateFormat &format, UDate *moment)
+{
+    if (dateTime.isValid()) {
+        useHostTimeZone(format);
+        *moment = UDate(dateTime.toMSecsSinceEpoch());
+        return true;
+    }
+    if (dateTime.timeSpec() != Qt::LocalTime || !dateTime.date().isValid() || !dateTime.time().isValid())
+        return false;
+    format.adoptTimeZone(icu::TimeZone::getGMT()->clone());
+    *moment = UDate(QDateTime(dateTime.date(), dateTime.time(), Qt::UTC).toMSecsSinceEpoch());
+    return true;
+}
+
 icu::DateFormat::EStyle icuStyle(int type)
 {
     switch (type) {
@@ -365,34 +386,30 @@ Qt::LayoutDirection VLocale::layoutDirection() const
 QString VLocale::formatDateTime(const QDateTime &dateTime, DateType dateType, TimeType timeType,
                                 CalendarType calendarType) const
 {
-    if (!dateTime.isValid())
-        return QString();
     const icu::DateFormat::EStyle dateStyle = icuStyle(dateType);
     const icu::DateFormat::EStyle timeStyle = icuStyle(timeType);
     if (dateStyle == icu::DateFormat::kNone && timeStyle == icu::DateFormat::kNone)
         return QString();
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, d->icuLocale(calendarType)));
-    if (!format)
+    UDate moment = 0;
+    if (!format || !prepareFormat(dateTime, *format, &moment))
         return QString();
-    useHostTimeZone(*format);
     icu::UnicodeString text;
-    format->format(UDate(dateTime.toMSecsSinceEpoch()), text);
+    format->format(moment, text);
     return fromUnicode(text);
 }
 
 QString VLocale::formatDateTimeICU(const QDateTime &dateTime, const QString &pattern) const
 {
-    if (!dateTime.isValid())
-        return QString();
     UErrorCode status = U_ZERO_ERROR;
     icu::SimpleDateFormat format(toUnicode(pattern), d->icuLocale(), status);
     // ICU reports fallbacks as warnings below zero: only failures count.
-    if (U_FAILURE(status))
+    UDate moment = 0;
+    if (U_FAILURE(status) || !prepareFormat(dateTime, format, &moment))
         return QString();
-    useHostTimeZone(format);
     icu::UnicodeString text;
-    format.format(UDate(dateTime.toMSecsSinceEpoch()), text);
+    format.format(moment, text);
     return fromUnicode(text);
 }
 

@@ -53,6 +53,9 @@ public:
     // Right to left for the languages written so (Arabic, Hebrew, ...).
     Qt::LayoutDirection layoutDirection() const;
 
+    // Through ICU, in the host's time zone as it is now. A local date and
+    // time of day that the clock skips (Qt holds it invalid) is shown as
+    // given; any other invalid date-time gives an empty text.
     QString formatDateTime(const QDateTime &dateTime, DateType dateType, TimeType timeType,
                            CalendarType calendarType = DefaultCalendar) const;
     QString formatDateTimeICU(const QDateTime &dateTime, const QString &pattern) const;

@@ -12,7 +12,14 @@
 #include <QtTest>
 
 #include <climits>
+#include <ctime>
 #include <memory>
+
+#include <unicode/basictz.h>
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
 
 #include <alarmwidget.h>
 #include <contextproperty.h>
@@ -73,6 +80,59 @@ bool sameTriggers(const QVariantMap &a, const QVariantMap &b)
     return true;
 }
 
+// The local days of 2027 on which the zone's clock changes, as ICU's copy of
+// the zone database has them; a day before and after each, for contrast.
+QList<QDate> changeDays(const char *zone)
+{
+    QList<QDate> days;
+    std::unique_ptr<icu::TimeZone> tz(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+    auto *basic = dynamic_cast<icu::BasicTimeZone *>(tz.get());
+    if (!basic)
+        return days;
+    UDate from = UDate(QDateTime(QDate(2027, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+    const UDate end = UDate(QDateTime(QDate(2028, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+    icu::TimeZoneTransition transition;
+    while (basic->getNextTransition(from, false, transition) && transition.getTime() < end) {
+        from = transition.getTime();
+        // The local day on which the new offset starts, read on the old one.
+        const qint64 before = qint64(transition.getFrom()->getRawOffset()) + transition.getFrom()->getDSTSavings();
+        const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(from) + before, Qt::UTC).date();
+        days << day.addDays(-1) << day << day.addDays(1);
+    }
+    return days;
+}
+
+// The time of day as en_US writes it (short form), from ICU alone.
+QString icuTimeText(const QTime &time)
+{
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icu::Locale("en_US")));
+    format->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+    icu::UnicodeString text;
+    format->format(UDate(time.msecsSinceStartOfDay()), text);
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+// Runs the process in another zone until it goes, as a change of the
+// system's zone would (Qt and the locale read TZ anew each time).
+class ZoneScope
+{
+public:
+    explicit ZoneScope(const QByteArray &zone)
+        : m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        qputenv("TZ", m_old);
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+};
+
 } // namespace
 
 // A friend of AlarmWidget: reads its state fields and day timer, and
@@ -93,6 +153,10 @@ private slots:
     void noAlarm();
     void failedReadPassedOver_data();
     void failedReadPassedOver();
+    void alarmTimeNotNeeded_data();
+    void alarmTimeNotNeeded();
+    void timeFormAcrossZoneChanges_data();
+    void timeFormAcrossZoneChanges();
     void dayTimerSwitchesToTimeForm();
     void shortenedTimerDecidesAgain();
     void localeChangeKeepsDateForm();
@@ -122,6 +186,7 @@ private:
     QString m_localeFile;
     qulonglong m_generation = 0;
     QVariantMap m_published;
+    std::unique_ptr<AlarmWidget> m_zoneWidget;
 };
 
 void AlarmRefreshTest::initTestCase()
@@ -156,6 +221,7 @@ void AlarmRefreshTest::init()
 
 void AlarmRefreshTest::cleanupTestCase()
 {
+    m_zoneWidget.reset();
     m_service.stop();
 }
 
@@ -462,6 +528,103 @@ void AlarmRefreshTest::failedReadPassedOver()
     QCOMPARE(widget->imageWidget()->image(), others == 1 ? alarmIcon : muteIcon);
     QCOMPARE(widget->nextAlarm.getCookie(), shownCookie);
     checkTimers(*widget);
+}
+
+void AlarmRefreshTest::alarmTimeNotNeeded_data()
+{
+    QTest::addColumn<QVariant>("alarmTime"); // invalid: no "alarmtime" at all
+
+    QTest::addRow("no alarmtime") << QVariant();
+    QTest::addRow("empty alarmtime") << QVariant(QString());
+    QTest::addRow("alarmtime that does not parse") << QVariant(QStringLiteral("25:00"));
+}
+
+// Only a failed read is passed over: an enabled record with a trigger is the
+// one shown, whatever its "alarmtime" holds, here three days ahead.
+void AlarmRefreshTest::alarmTimeNotNeeded()
+{
+    QFETCH(QVariant, alarmTime);
+
+    auto widget = makeWidget();
+    QVERIFY(widget);
+    const qulonglong threeDays = nanosAfterBase(3 * 86400);
+    QVariantMap attributes = alarmAttributes(QTime(8, 0), threeDays, true);
+    if (alarmTime.isValid())
+        attributes.insert(QStringLiteral("alarmtime"), alarmTime);
+    else
+        attributes.remove(QStringLiteral("alarmtime"));
+    QVERIFY(setAlarms({{morningCookie, attributes},
+                       {otherCookie, alarmAttributes(QTime(9, 0), nanosAfterBase(5 * 86400), true)}},
+                      {{QString::number(morningCookie), threeDays},
+                       {QString::number(otherCookie), nanosAfterBase(5 * 86400)}}));
+
+    QCOMPARE(widget->nextAlarm.getCookie(), long(morningCookie));
+    QVERIFY(!widget->nextAlarm.getAlarmTime().isValid());
+    checkAlarmShown(*widget, QStringLiteral("Next alarm Mar 7, 2026"), QDate(2026, 3, 7), QTime(),
+                    (3 * 86400 - 86340) * 1000);
+}
+
+void AlarmRefreshTest::timeFormAcrossZoneChanges_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QTime>("alarmTime");
+
+    // The day the clock skips 3:00 to 3:59 in Helsinki, at noon.
+    QTest::addRow("Helsinki, 28 March 2027, 3:30") << QByteArray("Europe/Helsinki") << QDate(2027, 3, 28) << QTime(3, 30);
+
+    // Zones whose clocks change at other hours, by other amounts (30 min on
+    // Lord Howe), at midnight (Havana, Santiago) or with odd offsets.
+    const char *zones[] = {"Europe/Helsinki",  "Europe/London",   "America/New_York", "America/St_Johns",
+                           "America/Havana",   "America/Santiago", "Australia/Sydney", "Australia/Lord_Howe",
+                           "Pacific/Chatham"};
+    const QTime times[] = {QTime(0, 0), QTime(0, 30), QTime(1, 30), QTime(2, 0),  QTime(2, 15),
+                           QTime(2, 30), QTime(3, 0), QTime(3, 30), QTime(23, 59)};
+    int count = 0;
+    for (const char *zone : zones) {
+        const QList<QDate> days = changeDays(zone);
+        QVERIFY2(!days.isEmpty(), zone);
+        for (const QDate &day : days) {
+            for (const QTime &time : times) {
+                QTest::addRow("%s %s %s", zone, qPrintable(day.toString(Qt::ISODate)),
+                              qPrintable(time.toString(QStringLiteral("hh:mm"))))
+                    << QByteArray(zone) << day << time;
+                ++count;
+            }
+        }
+    }
+    QVERIFY(count > 400);
+}
+
+// Seen at noon on a day the clock changes (or the day before or after), an
+// alarm within the day shows its configured time of day as ICU writes it,
+// also when that day's clock skips the time: Qt holds such a local
+// date-time invalid, and the item showed "Next alarm " with nothing after.
+void AlarmRefreshTest::timeFormAcrossZoneChanges()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(QTime, alarmTime);
+
+    const ZoneScope scope(zone);
+    const QDateTime noon(day, QTime(12, 0));
+    QVERIFY(noon.isValid());
+    QVERIFY(FakeClock::set(noon));
+    // One item for every case: each new one would subscribe once more.
+    if (!m_zoneWidget)
+        m_zoneWidget = makeWidget();
+    AlarmWidget *widget = m_zoneWidget.get();
+    QVERIFY(widget);
+    QVERIFY(setAlarm(morningCookie, alarmTime, qulonglong(noon.toSecsSinceEpoch() + 5 * 3600) * nanosPerSecond));
+
+    const QString expected = QStringLiteral("Next alarm ") + icuTimeText(alarmTime);
+    QCOMPARE(widget->subtitle(), expected);
+    QVERIFY(!widget->dayTimerArmed);
+    QCOMPARE(widget->displayDateTime.date(), day);
+    QCOMPARE(widget->displayDateTime.time(), alarmTime);
+    // The day timer's switch gives the same text.
+    widget->timerCB();
+    QCOMPARE(widget->subtitle(), expected);
 }
 
 void AlarmRefreshTest::dayTimerSwitchesToTimeForm()

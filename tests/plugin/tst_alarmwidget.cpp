@@ -30,6 +30,7 @@ private slots:
     void init();
 
     void construction();
+    void describedSlotsOnly();
     void render_data();
     void render();
     void localeChangeReRenders_data();
@@ -83,6 +84,25 @@ void AlarmWidgetTest::construction()
     QCOMPARE(VLocale::defaultName(), QStringLiteral("en_US"));
     QCOMPARE(localeOf(widget)->trCatalogs(), QStringList{QStringLiteral("clock")});
     QCOMPARE(qtTrId("qtn_cloc_statusm_noalarms", -1), QStringLiteral("No alarms set"));
+}
+
+// The item's own methods in its meta-object: the six private slots, in
+// their order, and nothing else (no signal, no slot added for a helper).
+void AlarmWidgetTest::describedSlotsOnly()
+{
+    const QMetaObject &meta = AlarmWidget::staticMetaObject;
+    QCOMPARE(meta.superClass(), &VBasicListItem::staticMetaObject);
+    const QByteArrayList expected{"onSettingsChanged()", "onAlarmSettingsChanged()", "onTimeSettingsChanged()",
+                                  "findAlarmText()", "buttonClicked()", "timerCB()"};
+    QByteArrayList found;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        found << method.methodSignature();
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Private);
+        QCOMPARE(method.returnType(), int(QMetaType::Void));
+    }
+    QCOMPARE(found, expected);
 }
 
 void AlarmWidgetTest::render_data()
