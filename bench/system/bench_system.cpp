@@ -12,6 +12,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,7 +35,9 @@
 #include <memory>
 #include <vector>
 
+#include "kalendcalls.h"
 #include "kalendevent.h"
+#include "kalendinterface.h"
 #include "utility.h"
 #include "ztalarm.h"
 #include "ztalarmevent.h"
@@ -303,7 +306,26 @@ int fill(int from, int to, const QDeadlineTimer &deadline, QVariant (*makeForm)(
 // ----------------------------------------------------------------------------
 // Measures
 
-// The item's refresh in this process, against n + 1 Pings to the same daemon.
+// One "query" that matches nothing, made and waited for as the store makes
+// its calls: the daemon answers it on its main thread, as it answers every
+// call of the refresh. Its criterion ("STATE" naming no state) is one no
+// event can meet, so the daemon's own work is next to nothing and the call
+// costs what any described call costs at least: the round trip.
+void noMatchQuery(Dravo::Kalend::Interface &daemon)
+{
+    const QVariantMap criteria{{QStringLiteral("STATE"), QStringLiteral("NO-SUCH-STATE")}};
+    const QDBusReply<QVariantList> reply = Clock::query_async(daemon, criteria);
+    if (!reply.isValid())
+        note(QStringLiteral("query failed: %1").arg(reply.error().message()));
+    else if (!reply.value().isEmpty())
+        note(QStringLiteral("the no-match query matched %1 events").arg(reply.value().size()));
+}
+
+// The item's refresh in this process (one "query", then one
+// "query_attributes" per alarm through an interface of its own), against
+// its floor: n + 1 calls answered by the daemon's main thread, "query"
+// calls that match nothing. n + 1 Pings, which the daemon's bus thread
+// answers without its main thread, stand beside it.
 void refreshAgainstFloor(int repetitions)
 {
     Daemon daemon(false);
@@ -312,6 +334,7 @@ void refreshAgainstFloor(int repetitions)
         return;
     }
     Clock::Utility::getInstance()->subscribeToContextFramework();
+    Dravo::Kalend::Interface floorInterface(nullptr);
     int stored = 0;
     for (const int n : {10, 100, 1000}) {
         stored = fill(stored, n, QDeadlineTimer(300000));
@@ -327,22 +350,30 @@ void refreshAgainstFloor(int repetitions)
         Clock::ZtAlarm store;
         QList<Clock::ZtAlarmEvent> alarms;
         store.queryAndSortAlarmCookies(alarms); // warm-up
-        std::vector<double> refresh, floor;
+        noMatchQuery(floorInterface);
+        std::vector<double> refresh, floor, pings;
         const int reps = n >= 1000 ? std::max(3, repetitions / 2) : repetitions;
         for (int r = 0; r < reps; ++r) {
             floor.push_back(elapsedMs([&] {
                 for (int i = 0; i <= n; ++i)
-                    ping();
+                    noMatchQuery(floorInterface);
             }));
             refresh.push_back(elapsedMs([&] {
                 alarms.clear();
                 store.queryAndSortAlarmCookies(alarms);
             }));
+            pings.push_back(elapsedMs([&] {
+                for (int i = 0; i <= n; ++i)
+                    ping();
+            }));
         }
         if (alarms.size() != n)
             note(QStringLiteral("refresh read %1 alarms of %2").arg(alarms.size()).arg(n));
         addRow(medianRow(QStringLiteral("refresh, %1 alarms").arg(n), refresh, QStringLiteral("ms"), floor,
-                         QStringLiteral("%1 Pings %2 ms").arg(n + 1).arg(QStringLiteral("%1")), n >= 100 ? 1.5 : -1));
+                         QStringLiteral("%1 no-match queries %2 ms").arg(n + 1).arg(QStringLiteral("%1")),
+                         n >= 100 ? 1.3 : -1));
+        addRow(medianRow(QStringLiteral("refresh, %1 alarms, against Pings").arg(n), refresh, QStringLiteral("ms"),
+                         pings, QStringLiteral("%1 Pings %2 ms").arg(n + 1).arg(QStringLiteral("%1"))));
     }
 }
 
