@@ -76,10 +76,11 @@ void BenchStore::queryAndSort()
 {
     QFETCH(bool, traced);
     QtMessageHandler previous = nullptr;
-    if (traced) {
-        QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=true"));
+    // The trace is written unless a rule keeps it out.
+    QLoggingCategory::setFilterRules(traced ? QStringLiteral("tarvik.clock.debug=true")
+                                            : QStringLiteral("tarvik.clock.debug=false"));
+    if (traced)
         previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    }
 
     ZtAlarm store;
     QList<ZtAlarmEvent> alarms;
@@ -88,10 +89,9 @@ void BenchStore::queryAndSort()
         store.queryAndSortAlarmCookies(alarms);
     }
 
-    if (traced) {
+    if (traced)
         qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-    }
+    QLoggingCategory::setFilterRules(QString());
     QCOMPARE(alarms.size(), m_alarms);
     QVERIFY(alarms.constFirst().isEnabled());
 }
