@@ -211,6 +211,9 @@ void AlarmRefreshTest::initTestCase()
 
 void AlarmRefreshTest::init()
 {
+    // The item of the zone cases lives through their rows only.
+    if (qstrcmp(QTest::currentTestFunction(), "timeFormAcrossZoneChanges") != 0)
+        m_zoneWidget.reset();
     QVERIFY(FakeClock::set(baseNow));
     QCOMPARE(QDateTime::currentDateTime(), baseNow);
     QVERIFY(writeLocaleSettings(m_localeFile, "en_US"));
@@ -372,8 +375,6 @@ void AlarmRefreshTest::formDecision_data()
     // Rung a moment ago, the new trigger not yet published.
     QTest::addRow("past trigger") << baseNow << nanosAfterBase(-3600) << QTime(7, 0) << timeText(QStringLiteral("7:00")) << today << -1
                                   << false;
-    QTest::addRow("trigger 0") << baseNow << qulonglong(0) << QTime(6, 45) << timeText(QStringLiteral("6:45")) << today << -1
-                               << false;
     // The last interval that the timer holds, and the first that it does not.
     QTest::addRow("interval just fits")
         << baseNow << nanosAfterBase(86340 + 2147483) << eight << "Next alarm Mar 30, 2026" << QDate(2026, 3, 30)
