@@ -113,14 +113,19 @@ void DaemonRestartTest::cleanup()
 }
 
 // Kills the running daemon outright, as a crash would, and waits until the
-// bus has seen its name go.
+// bus has seen it go. A client that calls at once (a widget following
+// "Alarm.Trigger") may have the bus start the next one already: what counts
+// is that the name no longer belongs to the killed one.
 bool DaemonRestartTest::killDaemon()
 {
+    const QString owner = busInterface()->serviceOwner(daemonName).value();
     const uint pid = daemonPid();
-    if (pid != 0 && ::kill(pid_t(pid), SIGKILL) != 0)
+    if (pid == 0 || owner.isEmpty())
+        return !busInterface()->isServiceRegistered(daemonName).value();
+    if (::kill(pid_t(pid), SIGKILL) != 0)
         return false;
     QDeadlineTimer deadline(10000);
-    while (busInterface()->isServiceRegistered(daemonName).value()) {
+    while (busInterface()->serviceOwner(daemonName).value() == owner) {
         if (deadline.hasExpired())
             return false;
         QTest::qWait(10);
