@@ -53,14 +53,12 @@ uint toUnsignedSeconds(const QDateTime &dateTime)
 // The stored time of day as QTime::fromString(text, "hh:mm") reads it. The
 // clock itself always writes two digits, a colon and two digits: that form
 // is read here directly, without Qt's format parser; anything else still
-// goes through it, whose leniencies ("+7:30") stay as they were. Digits of
-// any script count: a clock that ran in an Arabic locale stored its times
-// in Arabic-Indic digits, which a reader in another locale must still take.
+// goes through it, whose leniencies ("+7:30") stay as they were.
 QTime alarmTimeFromText(const QString &text)
 {
     const auto digit = [&text](int at) {
-        const QChar c = text.at(at);
-        return c.category() == QChar::Number_DecimalDigit ? c.digitValue() : -1;
+        const ushort c = text.at(at).unicode();
+        return c >= '0' && c <= '9' ? int(c - '0') : -1;
     };
     if (text.size() == 5 && text.at(2) == QLatin1Char(':')) {
         const int h1 = digit(0), h2 = digit(1), m1 = digit(3), m2 = digit(4);
