@@ -290,6 +290,9 @@ void PackagesTest::tapStartsTheClock()
 
 void PackagesTest::restartedDaemonKeepsTheAlarm()
 {
+    // The clock that the tap started reads the alarms again when the daemon
+    // goes, which would start it again at once: it goes first.
+    stopService(clockName);
     stopService(daemonName);
     // The next client starts it again, with no option: the alarm is still there.
     const ProgramRun list = runInstalled(QStringLiteral("clock-alarm"), {QStringLiteral("list")});
