@@ -982,7 +982,7 @@ void TestKalenddService::firstVersionStoreUpgraded()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("kalendd.db"));
     QVERIFY(writeStore(path));
-    QVERIFY(runSql(path, "ALTER TABLE events DROP COLUMN owner; PRAGMA user_version = 1"));
+    QVERIFY(runSql(path, "ALTER TABLE events DROP COLUMN ring; ALTER TABLE events DROP COLUMN owner; PRAGMA user_version = 1"));
     auto version = [&path] {
         sqlite3 *db = nullptr;
         sqlite3_stmt *query = nullptr;
@@ -1008,7 +1008,7 @@ void TestKalenddService::firstVersionStoreUpgraded()
     QVERIFY(startDaemon(args));
     QVERIFY(QDBusReply<bool>(m_daemon->asyncCall(QStringLiteral("cancel"), 1u)).value());
     stopDaemon();
-    QCOMPARE(version(), 2);
+    QCOMPARE(version(), 3);
     QVERIFY(startDaemon(args));
     QCOMPARE(cookies(), Cookies{2});
     QCOMPARE(attributes(2).value(QStringLiteral("TITLE")).toString(), QStringLiteral("Also kept"));
