@@ -12,6 +12,7 @@
 #include "kalendinterface.h"
 #include "ringproxy.h"
 #include "ringstatetext.h"
+#include "daemonstatus.h"
 #include "utility.h"
 #include "vlocale.h"
 
@@ -54,6 +55,12 @@ AlarmCommands::AlarmCommands(QTextStream &out, QTextStream &err)
 
 int AlarmCommands::run(const Command &command)
 {
+    // Everything but the default tone goes through the daemon on the bus.
+    if (command.kind != CommandKind::Tone) {
+        const QString noBus = DaemonStatus::noBus();
+        if (!noBus.isEmpty())
+            return fail(noBus);
+    }
     switch (command.kind) {
     case CommandKind::List:
         return list(false);
@@ -80,6 +87,22 @@ int AlarmCommands::run(const Command &command)
         break;
     }
     return fail(QStringLiteral("not an alarm command"));
+}
+
+int AlarmCommands::unreachable()
+{
+    const QString why = DaemonStatus::whyUnreachable();
+    return fail(why.isEmpty() ? QStringLiteral("the time daemon kalendd did not answer; try again") : why);
+}
+
+int AlarmCommands::changeFailed(const QString &daemonBefore, const QString &refused, const QString &lost)
+{
+    // The daemon that got the change is gone: it may have kept the change
+    // and ended before its answer went out. Trying again could make it twice.
+    if (daemonBefore.isEmpty() || DaemonStatus::owner() != daemonBefore)
+        return fail(lost + QStringLiteral("; see clock-alarm list"));
+    const QString reason = DaemonStatus::lastRefusal();
+    return fail(reason.isEmpty() ? refused : refused + QStringLiteral(": ") + reason);
 }
 
 int AlarmCommands::fail(const QString &message)
@@ -131,13 +154,13 @@ int AlarmCommands::list(bool nextOnly)
 {
     QList<long> cookies;
     if (!queryCookies(cookies))
-        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+        return unreachable();
     if (!cookies.isEmpty() && !waitForTriggerMap())
         m_err << "clock-alarm: the daemon published no \"Alarm.Trigger\"; on/off may be out of date" << Qt::endl;
 
     QList<Clock::ZtAlarmEvent> alarms;
     if (m_store.queryAndSortAlarmCookies(alarms))
-        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+        return unreachable();
 
     const QVariantMap states = alarms.isEmpty() ? QVariantMap() : ringStates();
     const QDateTime now = QDateTime::currentDateTime();
@@ -161,12 +184,14 @@ int AlarmCommands::list(bool nextOnly)
         m_out << line(alarms.first()) << Qt::endl;
         return 0;
     }
-    if (alarms.isEmpty()) {
+    if (alarms.isEmpty())
         m_out << noAlarms() << Qt::endl;
-        return 0;
-    }
     for (const Clock::ZtAlarmEvent &alarm : qAsConst(alarms))
         m_out << line(alarm) << Qt::endl;
+    // A store set aside or that cannot be written is what a person looking
+    // at the list most needs to hear of; on stderr, so the list stays a list.
+    for (const QString &note : DaemonStatus::storeNotes())
+        m_err << "clock-alarm: note from kalendd: " << note << Qt::endl;
     return 0;
 }
 
@@ -196,7 +221,7 @@ int AlarmCommands::add(const AlarmChanges &changes)
 {
     QList<long> cookies;
     if (!queryCookies(cookies))
-        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+        return unreachable();
 
     Clock::ZtAlarmEvent alarm;
     alarm.setTitle(QString());
@@ -205,9 +230,12 @@ int AlarmCommands::add(const AlarmChanges &changes)
     alarm.setEnabled(true);
     applyChanges(alarm, changes);
 
+    const QString daemon = DaemonStatus::owner();
     const long cookie = m_store.add(alarm);
     if (cookie == -1)
-        return fail(QStringLiteral("the time daemon did not store the alarm"));
+        return changeFailed(daemon, QStringLiteral("the time daemon did not store the alarm"),
+                            QStringLiteral("the time daemon ended before it answered: the alarm may have been "
+                                           "stored"));
     m_out << cookie << Qt::endl;
     return 0;
 }
@@ -216,7 +244,7 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
 {
     QList<long> cookies;
     if (!queryCookies(cookies))
-        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+        return unreachable();
     if (!cookies.contains(cookie))
         return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
 
@@ -241,9 +269,12 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
                         .arg(cookie));
     applyChanges(alarm, changes);
 
+    const QString daemon = DaemonStatus::owner();
     const long newCookie = m_store.update(alarm, cookie);
     if (newCookie == -1)
-        return fail(QStringLiteral("the time daemon did not replace alarm %1").arg(cookie));
+        return changeFailed(daemon, QStringLiteral("the time daemon did not replace alarm %1").arg(cookie),
+                            QStringLiteral("the time daemon ended before it answered: alarm %1 may have been "
+                                           "changed").arg(cookie));
     m_out << newCookie << Qt::endl;
     return 0;
 }
@@ -252,11 +283,14 @@ int AlarmCommands::remove(long cookie)
 {
     QList<long> cookies;
     if (!queryCookies(cookies))
-        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+        return unreachable();
     if (!cookies.contains(cookie))
         return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+    const QString daemon = DaemonStatus::owner();
     if (!m_store.remove(cookie))
-        return fail(QStringLiteral("the time daemon did not remove alarm %1").arg(cookie));
+        return changeFailed(daemon, QStringLiteral("the time daemon did not remove alarm %1").arg(cookie),
+                            QStringLiteral("the time daemon ended before it answered: alarm %1 may have been "
+                                           "removed").arg(cookie));
     return 0;
 }
 
@@ -277,7 +311,7 @@ int AlarmCommands::ringFailure(long cookie, const QDBusError &error)
         return fail(QStringLiteral("alarm %1 does not repeat: there is no next ring to skip").arg(cookie));
     if (error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::NoReply
         || error.type() == QDBusError::Disconnected)
-        return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
+        return unreachable();
     return fail(QStringLiteral("the time daemon refused: %1").arg(error.message()));
 }
 

@@ -39,6 +39,11 @@ private:
     int skip(long cookie);
 
     int fail(const QString &message);
+    // The daemon cannot be reached: why, and what to do.
+    int unreachable();
+    // A change failed: lost with its answer when the daemon that got it has
+    // gone since (`daemonBefore` held its name then), else refused.
+    int changeFailed(const QString &daemonBefore, const QString &refused, const QString &lost);
     bool queryCookies(QList<long> &cookies);
     bool waitForTriggerMap();
     QString timeLeftText(const Clock::ZtAlarmEvent &alarm) const;

@@ -5,6 +5,7 @@
 
 #include "vapplicationifproxy.h"
 
+#include <busend.h>
 #include <busname.h>
 #include <terminationsignals.h>
 
@@ -67,6 +68,9 @@ int runLaunchService()
     case PlatformSupport::BusNameResult::Failed:
         return failService(QStringLiteral("cannot ask for %1: %2").arg(serviceName, busError));
     }
+
+    // The service belongs to its session: it ends with the session's bus.
+    PlatformSupport::quitWhenBusEnds(bus, QStringLiteral("clock-alarm"));
 
     // A signal that came before the loop runs still ends it.
     const int status = QCoreApplication::exec();

@@ -28,8 +28,16 @@ namespace {
 
 using Run = ProgramRun;
 
-const QString noDaemonError =
-    QStringLiteral("clock-alarm: the time daemon does not answer on the session bus (is kalendd running?)\n");
+// A bus without the daemon, which cannot start it: the message says so and
+// what to do, whatever the bus's own words in between.
+bool isNoDaemonError(const QString &err)
+{
+    return err.startsWith(QStringLiteral("clock-alarm: the time daemon kalendd is not running and the session bus "
+                                         "cannot start it ("))
+        && err.endsWith(QStringLiteral("; start it with \"kalendd &\", or install its package so that the bus starts "
+                                       "it\n"))
+        && err.count(QLatin1Char('\n')) == 1;
+}
 
 Run runClockAlarm(const QStringList &args, const QProcessEnvironment &env = TestBus::childEnvironment(true),
                   const QString &workingDirectory = QString())
@@ -605,7 +613,7 @@ void ClockAlarmTest::serveWithoutBus()
 
     const Run list = runClockAlarm({QStringLiteral("list")}, env);
     QCOMPARE(list.code, 1);
-    QCOMPARE(list.err, noDaemonError);
+    QVERIFY2(list.err.startsWith(QStringLiteral("clock-alarm: no session bus (")), qPrintable(list.err));
 }
 
 // Last: it stops the daemon.
@@ -615,7 +623,7 @@ void ClockAlarmTest::noDaemon()
     const QList<QStringList> commands = {{QStringLiteral("list")}, {QStringLiteral("next")}, {QStringLiteral("add"), QStringLiteral("07:00")}, {QStringLiteral("off"), QStringLiteral("1")}, {QStringLiteral("remove"), QStringLiteral("1")}};
     for (const QStringList &args : commands) {
         const Run run = runClockAlarm(args);
-        QVERIFY2(run.code == 1 && run.err == noDaemonError && run.out.isEmpty(), qPrintable(describe(run)));
+        QVERIFY2(run.code == 1 && isNoDaemonError(run.err) && run.out.isEmpty(), qPrintable(describe(run)));
     }
 }
 

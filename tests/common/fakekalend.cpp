@@ -48,6 +48,23 @@ void FakeKalend::setCancelAnswer(bool answer)
     m_cancelAnswer = answer;
 }
 
+void FakeKalend::setEndAfterChange(bool end)
+{
+    QMutexLocker lock(&m_mutex);
+    m_endAfterChange = end;
+}
+
+void FakeKalend::endAfterChange()
+{
+    if (!m_endAfterChange)
+        return;
+    setDelayedReply(true);
+    // After this call has returned: the bus then tells the caller that no
+    // answer will come and releases the daemon's name.
+    if (m_endConnection)
+        QMetaObject::invokeMethod(this, m_endConnection, Qt::QueuedConnection);
+}
+
 QList<FakeKalend::Call> FakeKalend::calls() const
 {
     QMutexLocker lock(&m_mutex);
@@ -91,21 +108,30 @@ uint FakeKalend::add_event(const QVariantMap &event)
 {
     QMutexLocker lock(&m_mutex);
     record(QStringLiteral("add_event"), {event});
-    return refuseChange() ? 0 : m_nextCookie;
+    if (refuseChange())
+        return 0;
+    endAfterChange();
+    return m_nextCookie;
 }
 
 uint FakeKalend::replace_event(const QVariantMap &event, uint oldCookie)
 {
     QMutexLocker lock(&m_mutex);
     record(QStringLiteral("replace_event"), {event, oldCookie});
-    return refuseChange() ? 0 : m_nextCookie;
+    if (refuseChange())
+        return 0;
+    endAfterChange();
+    return m_nextCookie;
 }
 
 bool FakeKalend::cancel(uint cookie)
 {
     QMutexLocker lock(&m_mutex);
     record(QStringLiteral("cancel"), {cookie});
-    return refuseChange() ? false : m_cancelAnswer;
+    if (refuseChange())
+        return false;
+    endAfterChange();
+    return m_cancelAnswer;
 }
 
 QVariantMap FakeKalend::query_attributes(uint cookie)
@@ -144,6 +170,12 @@ bool FakeKalendService::start()
     if (!connection.registerService(QString::fromLatin1(Dravo::Kalend::Interface::serviceName())))
         return false;
 
+    // Everything that holds the connection lets go of it, so that it closes.
+    m_daemon->setEndConnection([this] {
+        delete m_provider;
+        m_provider = nullptr;
+        QDBusConnection::disconnectFromBus(m_connectionName);
+    });
     // The publisher lives with the daemon, so that it answers while the
     // test's thread waits on a call.
     bool registered = false;

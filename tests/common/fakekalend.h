@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 class ContextProvider;
 
 // A time daemon that answers from crafted data and remembers what it was
@@ -42,6 +44,11 @@ public:
     // add_event, replace_event and cancel answer with this D-Bus error
     // (recorded all the same) until it is set back to an empty name.
     void setChangeError(const QString &name, const QString &message = QString());
+    // Each change (add, replace, cancel) is recorded and then the daemon's
+    // connection ends without an answer: a daemon killed after it committed.
+    void setEndAfterChange(bool end);
+    // How the daemon's connection ends; set by the service that owns it.
+    void setEndConnection(std::function<void()> end) { m_endConnection = std::move(end); }
     QList<Call> calls() const;
     void clearCalls();
 
@@ -57,6 +64,7 @@ private:
     void record(const QString &method, const QVariantList &arguments);
     // Sends the change error when one is set; true when it did.
     bool refuseChange();
+    void endAfterChange();
 
     mutable QMutex m_mutex;
     QMap<uint, QVariantMap> m_attributes;
@@ -65,6 +73,8 @@ private:
     bool m_cancelAnswer = true;
     QString m_changeError;
     QString m_changeErrorMessage;
+    bool m_endAfterChange = false;
+    std::function<void()> m_endConnection;
     QList<Call> m_calls;
 };
 

@@ -22,6 +22,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,7 +81,8 @@ QMap<QString, QByteArray> folderContents(const QString &path)
     return contents;
 }
 
-// A store of the daemon with one event, closed cleanly.
+// A store of the daemon with events 1 ("Kept") and 2 ("Also kept"),
+// closed cleanly.
 bool writeStore(const QString &path)
 {
     EventMap events;
@@ -91,22 +94,45 @@ bool writeStore(const QString &path)
     StoredEvent stored;
     stored.event = clockAlarm(QStringLiteral("Kept"), 7, 30);
     events.insert(1, stored);
-    return store->persist(events, {1}, 2, &error);
+    stored.event = clockAlarm(QStringLiteral("Also kept"), 9, 15);
+    events.insert(2, stored);
+    return store->persist(events, {1, 2}, 3, &error);
 }
 
-// Puts that text in the "state" column of every stored event, as another
-// program might.
+// Runs statements on a closed store, as another program might.
+bool runSql(const QString &path, const QByteArray &sql)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// Puts that text in the "state" column of event 1.
 bool writeStoredState(const QString &path, const QByteArray &state)
 {
     sqlite3 *db = nullptr;
     sqlite3_stmt *update = nullptr;
     bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
-        && sqlite3_prepare_v2(db, "UPDATE events SET state = ?", -1, &update, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "UPDATE events SET state = ? WHERE cookie = 1", -1, &update, nullptr) == SQLITE_OK
         && sqlite3_bind_text(update, 1, state.constData(), state.size(), SQLITE_TRANSIENT) == SQLITE_OK
         && sqlite3_step(update) == SQLITE_DONE && sqlite3_changes(db) == 1;
     sqlite3_finalize(update);
     sqlite3_close(db);
     return ok;
+}
+
+// The files of a folder whose names start with `prefix`.
+QStringList filesStartingWith(const QString &folder, const QString &prefix)
+{
+    return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 bool damagePage(const QString &path, int page)
@@ -146,13 +172,20 @@ private slots:
     void malformedChangesNothing_data();
     void malformedChangesNothing();
     void stateSurvivesRestart();
-    void unusableStateFile_data();
-    void unusableStateFile();
+    void unimportableStateFile_data();
+    void unimportableStateFile();
+    void notAFile_data();
+    void notAFile();
     void jsonImportedOnce();
     void defaultStore_data();
     void defaultStore();
-    void unusableStore_data();
-    void unusableStore();
+    void storeSetAside_data();
+    void storeSetAside();
+    void emptyFileIsEmptyStore();
+    void storeIsPrivate_data();
+    void storeIsPrivate();
+    void capHoldsAcrossRestarts();
+    void firstVersionStoreUpgraded();
     void busNameTaken();
     void freshInterfaceFollowsOwner();
     void nameOwnedBeforePublishing();
@@ -172,6 +205,8 @@ private:
     Cookies cookies(const QVariantMap &criteria = {}, QDBusError *error = nullptr);
     QVariantMap attributes(uint cookie, QDBusError *error = nullptr);
     Triggers triggers() const;
+    // What the daemon says about its store.
+    QStringList storeNotes();
 
     TestBus m_bus;
     std::unique_ptr<TestKalendd> m_kalendd;
@@ -229,6 +264,16 @@ QVariantMap TestKalenddService::attributes(uint cookie, QDBusError *error)
     if (error)
         *error = reply.error();
     return reply.value();
+}
+
+QStringList TestKalenddService::storeNotes()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.dravo.kalend"), QStringLiteral("/org/dravo/kalend"),
+                                                       QStringLiteral("org.dravo.kalend.Store"), QStringLiteral("store_notes"));
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {QStringLiteral("(no answer: %1)").arg(reply.errorMessage())};
+    return reply.arguments().value(0).toStringList();
 }
 
 // The published map with its values read as the clock reads them; a key
@@ -514,9 +559,10 @@ void TestKalenddService::stateSurvivesRestart()
     QCOMPARE(add(clockAlarm(QStringLiteral("After"), 10, 0)).value(), 4u);
 }
 
-void TestKalenddService::unusableStateFile_data()
+void TestKalenddService::unimportableStateFile_data()
 {
-    QTest::addColumn<QByteArray>("content"); // null: the path is a folder
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("outcome"); // "set aside", "imported nothing" or "empty"
 
     QVariantMap event = clockAlarm(QStringLiteral("Broken"), 7, 30).dbus_output("test").toMap();
     QVariantList recurrences = event.value(QStringLiteral("recurrences")).toList();
@@ -528,59 +574,124 @@ void TestKalenddService::unusableStateFile_data()
                       {QStringLiteral("event"), QJsonValue::fromVariant(event)}};
     QJsonObject root{{QStringLiteral("format"), 1}, {QStringLiteral("next_cookie"), 2}, {QStringLiteral("events"), QJsonArray{entry}}};
 
-    QTest::addRow("not JSON") << QByteArray("events: none\n");
-    QTest::addRow("empty") << QByteArray("");
-    QTest::addRow("cut short") << QJsonDocument(root).toJson().left(40);
-    QTest::addRow("not an object") << QByteArray("[1, 2]");
-    QTest::addRow("events not a list") << QByteArray(R"({"format": 1, "next_cookie": 1, "events": {}})");
-    QTest::addRow("unknown format") << QByteArray(R"({"format": 2, "next_cookie": 1, "events": []})");
-    QTest::addRow("malformed event") << QJsonDocument(root).toJson();
+    const QString aside = QStringLiteral("set aside");
+    const QString nothing = QStringLiteral("imported nothing");
+    QTest::addRow("not JSON") << QByteArray("events: none\n") << aside;
+    QByteArray random(3000, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    QTest::addRow("random bytes") << random << aside;
+    QTest::addRow("empty") << QByteArray("") << QStringLiteral("empty");
+    QTest::addRow("cut short") << QJsonDocument(root).toJson().left(40) << nothing;
+    QTest::addRow("not an object") << QByteArray("[1, 2]") << nothing;
+    QTest::addRow("events not a list") << QByteArray(R"({"format": 1, "next_cookie": 1, "events": {}})") << nothing;
+    QTest::addRow("unknown format") << QByteArray(R"({"format": 2, "next_cookie": 1, "events": []})") << nothing;
+    QTest::addRow("malformed event") << QJsonDocument(root).toJson() << nothing;
     root.insert(QStringLiteral("next_cookie"), 1);
-    QTest::addRow("cookie not below the next one") << QJsonDocument(root).toJson();
+    QTest::addRow("cookie not below the next one") << QJsonDocument(root).toJson() << nothing;
     root.insert(QStringLiteral("next_cookie"), 2);
     for (const char *state : {"DONE", "served", ""}) {
         QJsonObject other = entry;
         other.insert(QStringLiteral("state"), QString::fromLatin1(state));
         other.insert(QStringLiteral("event"), QJsonValue::fromVariant(clockAlarm(QStringLiteral("Other"), 7, 30).dbus_output("test")));
         root.insert(QStringLiteral("events"), QJsonArray{other});
-        QTest::addRow("unknown state \"%s\"", state) << QJsonDocument(root).toJson();
+        QTest::addRow("unknown state \"%s\"", state) << QJsonDocument(root).toJson() << nothing;
     }
     QJsonObject stateless = entry;
     stateless.remove(QStringLiteral("state"));
     stateless.insert(QStringLiteral("event"), QJsonValue::fromVariant(clockAlarm(QStringLiteral("Other"), 7, 30).dbus_output("test")));
     root.insert(QStringLiteral("events"), QJsonArray{stateless});
-    QTest::addRow("no state") << QJsonDocument(root).toJson();
-    QTest::addRow("a folder") << QByteArray();
+    QTest::addRow("no state") << QJsonDocument(root).toJson() << nothing;
 }
 
-void TestKalenddService::unusableStateFile()
+// A state file the daemon cannot take never keeps it from starting, and its
+// bytes stay as they were: a JSON file in its place (it is only ever read),
+// anything else set aside beside it. An empty file is an empty store.
+void TestKalenddService::unimportableStateFile()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QString, outcome);
 
     QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("kalendd.json"));
-    if (content.isNull()) {
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kalendd.json")));
-    } else {
+    {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(content), qint64(content.size()));
     }
 
-    const ProgramRun run = runProgram(QStringLiteral("kalendd"), {QStringLiteral("--state"), path}, TestBus::childEnvironment(true));
-    QVERIFY2(run.code > 0, qPrintable(run.err));
-    QVERIFY2(run.err.contains(QStringLiteral("kalendd: cannot use the state file \"") + path + QStringLiteral("\"")), qPrintable(run.err));
-    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
-
-    if (content.isNull()) {
-        QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
+    QCOMPARE(cookies(), Cookies{});
+    const QStringList notes = storeNotes();
+    const QStringList aside = filesStartingWith(dir.path(), QStringLiteral("kalendd.json.set-aside-"));
+    QString kept = path;
+    if (outcome == QStringLiteral("set aside")) {
+        QCOMPARE(aside.size(), 1);
+        kept = dir.filePath(aside.first());
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes.first().contains(QStringLiteral("neither a database of kalendd nor a JSON state file")), qPrintable(notes.first()));
+        QVERIFY2(notes.first().contains(kept), qPrintable(notes.first()));
+        QVERIFY(!notes.first().contains(QStringLiteral("JSON at offset")));
+    } else if (outcome == QStringLiteral("imported nothing")) {
+        QCOMPARE(aside, QStringList());
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes.first().contains(QStringLiteral("cannot be imported")) && notes.first().contains(path), qPrintable(notes.first()));
     } else {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), content);
+        QCOMPARE(aside, QStringList());
+        QCOMPARE(notes, QStringList());
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("kalendd.json")});
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    file.close();
+
+    // The daemon serves: a change is kept across a restart, and nothing is
+    // set aside a second time.
+    const QDBusReply<uint> added = add(clockAlarm(QStringLiteral("After"), 9, 0));
+    QVERIFY2(added.isValid(), qPrintable(added.error().message()));
+    stopDaemon();
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
+    QCOMPARE(cookies(), Cookies{added.value()});
+    QCOMPARE(storeNotes(), QStringList());
+    QCOMPARE(filesStartingWith(dir.path(), QStringLiteral("kalendd.json.set-aside-")), aside);
+}
+
+void TestKalenddService::notAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("a named pipe") << "fifo" << "it is a named pipe, not a regular file";
+    QTest::addRow("a device") << "device" << "it is a device, not a regular file";
+    QTest::addRow("a folder") << "folder" << "it is a directory";
+}
+
+// A path that names no file cannot hold a store: the daemon says so and
+// stops, and opens nothing there (a pipe would block, a device never end).
+void TestKalenddService::notAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("kalendd.db"));
+    if (kind == QStringLiteral("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QStringLiteral("device"))
+        path = QStringLiteral("/dev/zero");
+    else
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kalendd.db")));
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
+
+    const ProgramRun run = runProgram(QStringLiteral("kalendd"), {QStringLiteral("--state"), path}, TestBus::childEnvironment(true));
+    QVERIFY2(run.code == 1, qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("kalendd: cannot use the state file \"") + path + QStringLiteral("\": ") + reason), qPrintable(run.err));
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
+    QMap<QString, QByteArray> after = folderContents(dir.path());
+    after.remove(QStringLiteral("kalendd.db.lock"));
+    QCOMPARE(after, before);
 }
 
 // An earlier version's JSON file is imported once into "<file>.db" and never
@@ -665,65 +776,245 @@ void TestKalenddService::defaultStore()
     }
 }
 
-void TestKalenddService::unusableStore_data()
+void TestKalenddService::storeSetAside_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<Cookies>("served"); // of events 1 "Kept" and 2 "Also kept"
+    QTest::addColumn<uint>("nextCookie");
 
-    QTest::addRow("a named pipe") << "fifo" << "it is a named pipe, not a regular file";
-    QTest::addRow("a device") << "device" << "it is a device, not a regular file";
-    QTest::addRow("a damaged database") << "damaged" << "the database is damaged";
-    QTest::addRow("a database cut short") << "cut" << "the database is damaged";
-    QTest::addRow("another application's database") << "foreign" << "a database of another application";
-    QTest::addRow("a damaged database of an import") << "damaged import" << "the database is damaged";
-    QTest::addRow("an event in an unknown state") << "state DONE" << "event 1 has an unknown state";
-    QTest::addRow("an event in a state in lower case") << "state waiting" << "event 1 has an unknown state";
-    QTest::addRow("an event in an empty state") << "state " << "event 1 has an unknown state";
+    QTest::addRow("another application's database") << "foreign" << "a database of another application" << Cookies{} << 1u;
+    QTest::addRow("a database of a later version") << "version 9" << "a database of an unknown version (9)" << Cookies{} << 1u;
+    QTest::addRow("an event in an unknown state") << "state DONE" << "event 1 has an unknown state" << Cookies{2} << 3u;
+    QTest::addRow("an event in a state in lower case") << "state waiting" << "event 1 has an unknown state" << Cookies{2} << 3u;
+    QTest::addRow("an event in an empty state") << "state " << "event 1 has an unknown state" << Cookies{2} << 3u;
+    QTest::addRow("an event that is not JSON") << "event text" << "event 2 is malformed" << Cookies{1} << 3u;
+    // Two daemons on one store once handed out the same cookies: the events
+    // are kept and no cookie is handed out twice.
+    QTest::addRow("a cookie beyond the next one") << "next 2" << "event 2 has a cookie out of range" << Cookies{1, 2} << 3u;
+    QTest::addRow("no next cookie") << "no next" << "the next cookie cannot be read" << Cookies{1, 2} << 3u;
+    QTest::addRow("a damaged database") << "damaged" << "the database is damaged" << Cookies{-1u} << 0u;
+    QTest::addRow("a database cut short") << "cut" << "the database is damaged" << Cookies{-1u} << 0u;
+    QTest::addRow("a damaged database of an import") << "damaged import" << "the database is damaged" << Cookies{-1u} << 0u;
 }
 
-// A store that cannot be used stops the daemon at once with the reason, and
-// stays exactly as it was; a pipe or a device is not even opened.
-void TestKalenddService::unusableStore()
+// A store that holds what the daemon cannot take is moved aside unchanged,
+// with the date in its name; the events that could be read are served from
+// a fresh store, and the daemon says what it set aside. The served events
+// ({-1} where the damage decides) and the next cookie (0: not checked) are
+// given.
+void TestKalenddService::storeSetAside()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
+    QFETCH(Cookies, served);
+    QFETCH(uint, nextCookie);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QString path = dir.filePath(QStringLiteral("kalendd.db"));
-    if (kind == QStringLiteral("fifo")) {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == QStringLiteral("device")) {
-        path = QStringLiteral("/dev/zero");
-    } else if (kind == QStringLiteral("foreign")) {
+    const QString path = dir.filePath(QStringLiteral("kalendd.db"));
+    QString database = path;
+    if (kind == QStringLiteral("foreign")) {
         QVERIFY(writeForeignDatabase(path));
     } else if (kind == QStringLiteral("damaged import")) {
         QFile json(path);
         QVERIFY(json.open(QIODevice::WriteOnly));
         QVERIFY(json.write(jsonState(1, {})) > 0);
         json.close();
-        QVERIFY(writeStore(path + QStringLiteral(".db")));
-        QVERIFY(damagePage(path + QStringLiteral(".db"), 2));
-    } else if (kind.startsWith(QStringLiteral("state "))) {
-        QVERIFY(writeStore(path));
-        QVERIFY(writeStoredState(path, kind.mid(6).toUtf8()));
+        database = path + QStringLiteral(".db");
+        QVERIFY(writeStore(database));
+        QVERIFY(damagePage(database, 2));
     } else {
         QVERIFY(writeStore(path));
-        if (kind == QStringLiteral("damaged")) {
+        if (kind.startsWith(QStringLiteral("state ")))
+            QVERIFY(writeStoredState(path, kind.mid(6).toUtf8()));
+        else if (kind == QStringLiteral("version 9"))
+            QVERIFY(runSql(path, "PRAGMA user_version = 9"));
+        else if (kind == QStringLiteral("event text"))
+            QVERIFY(runSql(path, "UPDATE events SET event = 'not json' WHERE cookie = 2"));
+        else if (kind == QStringLiteral("next 2"))
+            QVERIFY(runSql(path, "UPDATE counters SET value = 2 WHERE name = 'next_cookie'"));
+        else if (kind == QStringLiteral("no next"))
+            QVERIFY(runSql(path, "DELETE FROM counters WHERE name = 'next_cookie'"));
+        else if (kind == QStringLiteral("damaged"))
             QVERIFY(damagePage(path, 2));
-        } else {
+        else {
             QFile file(path);
             QVERIFY(file.resize(file.size() - 4096));
         }
     }
-    const QMap<QString, QByteArray> before = folderContents(dir.path());
+    const QByteArray original = folderContents(dir.path()).value(QFileInfo(database).fileName());
+    QVERIFY(!original.isEmpty());
 
-    const ProgramRun run = runProgram(QStringLiteral("kalendd"), {QStringLiteral("--state"), path}, TestBus::childEnvironment(true));
-    QVERIFY2(run.code == 1, qPrintable(run.err));
-    QVERIFY2(run.err.contains(QStringLiteral("kalendd: cannot use the state file \"") + path + QStringLiteral("\"")), qPrintable(run.err));
-    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
-    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
-    QCOMPARE(folderContents(dir.path()), before);
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
+    const QStringList aside = filesStartingWith(dir.path(), QFileInfo(database).fileName() + QStringLiteral(".set-aside-"));
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("\\.set-aside-\\d{8}-\\d{6}$")).match(aside.first()).hasMatch(), qPrintable(aside.first()));
+    QCOMPARE(folderContents(dir.path()).value(aside.first()), original);
+    QCOMPARE(modeOf(dir.filePath(aside.first())), 0600);
+
+    const QStringList notes = storeNotes();
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.first().contains(reason) && notes.first().contains(dir.filePath(aside.first())), qPrintable(notes.first()));
+
+    const Cookies now = cookies();
+    if (served != Cookies{-1u}) {
+        QCOMPARE(now, served);
+        for (uint cookie : now)
+            QCOMPARE(attributes(cookie).value(QStringLiteral("TITLE")).toString(), cookie == 1 ? QStringLiteral("Kept") : QStringLiteral("Also kept"));
+    }
+    const QDBusReply<uint> added = add(clockAlarm(QStringLiteral("After"), 10, 0));
+    QVERIFY2(added.isValid(), qPrintable(added.error().message()));
+    if (nextCookie != 0)
+        QCOMPARE(added.value(), nextCookie);
+    QVERIFY(!now.contains(added.value()));
+
+    // The fresh store is sound: a restart serves the same, sets nothing
+    // aside and has nothing to say.
+    stopDaemon();
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
+    QCOMPARE(cookies(), Cookies(now) << added.value());
+    QCOMPARE(storeNotes(), QStringList());
+    QCOMPARE(filesStartingWith(dir.path(), QFileInfo(database).fileName() + QStringLiteral(".set-aside-")), aside);
+}
+
+// A file left empty (a full disk at the very first change) is an empty
+// store, not a damaged one.
+void TestKalenddService::emptyFileIsEmptyStore()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("events.db"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
+    QCOMPARE(cookies(), Cookies{});
+    QCOMPARE(storeNotes(), QStringList());
+    QCOMPARE(add(clockAlarm(QStringLiteral("First"), 7, 0)).value(), 1u);
+    stopDaemon();
+    QVERIFY(startDaemon({QStringLiteral("--state"), path}));
+    QCOMPARE(cookies(), Cookies{1});
+    QCOMPARE(filesStartingWith(dir.path(), QStringLiteral("events.db.set-aside-")), QStringList());
+}
+
+void TestKalenddService::storeIsPrivate_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addRow("a new store") << false;
+    QTest::addRow("a store an earlier version left readable by all") << true;
+}
+
+// The store holds alarm titles: the store, its log, its lock and its
+// folder are their owner's alone, also when an earlier version made them
+// readable by everyone.
+void TestKalenddService::storeIsPrivate()
+{
+    QFETCH(bool, existing);
+
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const auto restore = qScopeGuard([&previous] { qputenv("XDG_DATA_HOME", previous); });
+    const QString folder = data.filePath(QStringLiteral("kalendd"));
+    const QString store = folder + QStringLiteral("/events.db");
+    if (existing) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeStore(store));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(store).constData(), 0644), 0);
+    }
+
+    QVERIFY(startDaemon({}, false));
+    const QDBusReply<uint> added = add(clockAlarm(QStringLiteral("Private"), 7, 0));
+    QVERIFY2(added.isValid(), qPrintable(added.error().message()));
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(store), 0600);
+    QCOMPARE(modeOf(store + QStringLiteral("-wal")), 0600);
+    QCOMPARE(modeOf(store + QStringLiteral(".lock")), 0600);
+}
+
+// The cap on events per user counts what the store holds, not what this
+// run added; events of a store that kept no owners (here imported from an
+// earlier version's file) count for the daemon's own user, which is the
+// user of every caller of a session daemon.
+void TestKalenddService::capHoldsAcrossRestarts()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kalendd.db"));
+    const QStringList args{QStringLiteral("--state"), path, QStringLiteral("--max-events-per-user"), QStringLiteral("2")};
+    const QString tooMany = QStringLiteral("org.dravo.kalend.Error.TooManyEvents");
+
+    QVERIFY(startDaemon(args));
+    QCOMPARE(add(clockAlarm(QStringLiteral("One"), 7, 0)).value(), 1u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Two"), 8, 0)).value(), 2u);
+    stopDaemon();
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY(startDaemon(args));
+        QCOMPARE(add(clockAlarm(QStringLiteral("Three"), 9, 0)).error().name(), tooMany);
+        stopDaemon();
+    }
+    QVERIFY(startDaemon(args));
+    QVERIFY(QDBusReply<bool>(m_daemon->asyncCall(QStringLiteral("cancel"), 1u)).value());
+    QCOMPARE(add(clockAlarm(QStringLiteral("Three"), 9, 0)).value(), 3u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Four"), 10, 0)).error().name(), tooMany);
+    stopDaemon();
+
+    const QString json = dir.filePath(QStringLiteral("old.json"));
+    QFile file(json);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(jsonState(3, {{1, clockAlarm(QStringLiteral("Old one"), 7, 0)}, {2, clockAlarm(QStringLiteral("Old two"), 8, 0)}})) > 0);
+    file.close();
+    QVERIFY(startDaemon({QStringLiteral("--state"), json, QStringLiteral("--max-events-per-user"), QStringLiteral("2")}));
+    QCOMPARE(cookies(), (Cookies{1, 2}));
+    QCOMPARE(add(clockAlarm(QStringLiteral("Third"), 9, 0)).error().name(), tooMany);
+}
+
+// A store of the first version keeps no owners: it is read as it is, its
+// events count for the daemon's own user, and the first change brings it up
+// to date without losing any.
+void TestKalenddService::firstVersionStoreUpgraded()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kalendd.db"));
+    QVERIFY(writeStore(path));
+    QVERIFY(runSql(path, "ALTER TABLE events DROP COLUMN ring; ALTER TABLE events DROP COLUMN owner; PRAGMA user_version = 1"));
+    auto version = [&path] {
+        sqlite3 *db = nullptr;
+        sqlite3_stmt *query = nullptr;
+        int value = -1;
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+            && sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &query, nullptr) == SQLITE_OK
+            && sqlite3_step(query) == SQLITE_ROW)
+            value = sqlite3_column_int(query, 0);
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+        return value;
+    };
+    QCOMPARE(version(), 1);
+    const QStringList args{QStringLiteral("--state"), path, QStringLiteral("--max-events-per-user"), QStringLiteral("2")};
+
+    QVERIFY(startDaemon(args));
+    QCOMPARE(cookies(), (Cookies{1, 2}));
+    QCOMPARE(storeNotes(), QStringList());
+    QCOMPARE(add(clockAlarm(QStringLiteral("Third"), 9, 0)).error().name(), QStringLiteral("org.dravo.kalend.Error.TooManyEvents"));
+    stopDaemon();
+    QCOMPARE(version(), 1); // reading alone upgrades nothing
+
+    QVERIFY(startDaemon(args));
+    QVERIFY(QDBusReply<bool>(m_daemon->asyncCall(QStringLiteral("cancel"), 1u)).value());
+    stopDaemon();
+    QCOMPARE(version(), 3);
+    QVERIFY(startDaemon(args));
+    QCOMPARE(cookies(), Cookies{2});
+    QCOMPARE(attributes(2).value(QStringLiteral("TITLE")).toString(), QStringLiteral("Also kept"));
+    QCOMPARE(add(clockAlarm(QStringLiteral("Third"), 9, 0)).value(), 3u);
+    QCOMPARE(add(clockAlarm(QStringLiteral("Fourth"), 9, 0)).error().name(), QStringLiteral("org.dravo.kalend.Error.TooManyEvents"));
+    QCOMPARE(filesStartingWith(dir.path(), QStringLiteral("kalendd.db.set-aside-")), QStringList());
 }
 
 void TestKalenddService::busNameTaken()

@@ -605,7 +605,10 @@ void TestEventQueue::refusedChangesChangeNothing()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("later/state.json"));
+    // A link to nothing where the store's folders would be made.
+    const QString path = dir.filePath(QStringLiteral("blocked/later/state.json"));
+    QFile blocking(dir.filePath(QStringLiteral("blocked")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), blocking.fileName()));
 
     EventQueue queue;
     QString loadError;
@@ -615,7 +618,7 @@ void TestEventQueue::refusedChangesChangeNothing()
     QVERIFY(published.wait());
     published.clear();
 
-    // The folder does not exist: the change cannot be kept, so it is refused.
+    // The folder cannot be made: the change cannot be kept, so it is refused.
     quint32 cookie = 0;
     QueueError error;
     QVERIFY(!queue.add(daily(7, 30), &cookie, &error));
@@ -624,7 +627,7 @@ void TestEventQueue::refusedChangesChangeNothing()
     QVERIFY(queue.events().isEmpty());
     QVERIFY(!queue.publicationPending());
 
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("later")));
+    QVERIFY(blocking.remove());
     QVERIFY(queue.add(daily(7, 30), &cookie, &error));
     QCOMPARE(cookie, 1u);
     QVERIFY(queue.publicationPending());

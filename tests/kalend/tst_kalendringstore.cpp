@@ -84,8 +84,8 @@ class TestRingStore : public QObject
 private slots:
     void ringStatesAndCountersKept();
     void firstVersionGainsRingStates();
-    void damagedRingStateRefused_data();
-    void damagedRingStateRefused();
+    void damagedRingStateSetAside_data();
+    void damagedRingStateSetAside();
 };
 
 void TestRingStore::ringStatesAndCountersKept()
@@ -119,7 +119,7 @@ void TestRingStore::ringStatesAndCountersKept()
         QVERIFY2(read.value(cookie).ring == events.value(cookie).ring, qPrintable(QString::number(cookie)));
     QCOMPARE(read.value(2).ring.state, RingState::Dismissed);
     QCOMPARE(store->counters(), (EventStore::Counters{{"handled_until", 1772602900}, {"ring_minutes", 7}}));
-    QCOMPARE(scalar(path, "PRAGMA user_version"), 2);
+    QCOMPARE(scalar(path, "PRAGMA user_version"), 3);
 }
 
 void TestRingStore::firstVersionGainsRingStates()
@@ -148,7 +148,7 @@ void TestRingStore::firstVersionGainsRingStates()
         events.insert(1, alarm(QStringLiteral("Old")));
         QVERIFY2(store->persist(events, {1}, 3, &error), qPrintable(error));
     }
-    QVERIFY(exec(path, "PRAGMA user_version = 1; ALTER TABLE events DROP COLUMN ring;"));
+    QVERIFY(exec(path, "PRAGMA user_version = 1; ALTER TABLE events DROP COLUMN ring; ALTER TABLE events DROP COLUMN owner;"));
     QCOMPARE(scalar(path, "PRAGMA user_version"), 1);
     {
         std::unique_ptr<EventStore> store = EventStore::open(path, &events, &next, &error);
@@ -158,7 +158,7 @@ void TestRingStore::firstVersionGainsRingStates()
         events.insert(2, alarm(QStringLiteral("New"), RingState::Snoozed, 1772602200, 1772602800));
         QVERIFY2(store->persist(events, {2}, 3, &error), qPrintable(error));
     }
-    QCOMPARE(scalar(path, "PRAGMA user_version"), 2);
+    QCOMPARE(scalar(path, "PRAGMA user_version"), 3);
     EventMap read;
     std::unique_ptr<EventStore> store = EventStore::open(path, &read, &next, &error);
     QVERIFY2(store, qPrintable(error));
@@ -168,7 +168,7 @@ void TestRingStore::firstVersionGainsRingStates()
     QVERIFY(read.value(2).ring == events.value(2).ring);
 }
 
-void TestRingStore::damagedRingStateRefused_data()
+void TestRingStore::damagedRingStateSetAside_data()
 {
     QTest::addColumn<QByteArray>("sql");
     QTest::addColumn<QString>("reason");
@@ -177,11 +177,11 @@ void TestRingStore::damagedRingStateRefused_data()
                                         << QStringLiteral("event 1 is malformed: its ring state names no state");
     QTest::addRow("not JSON") << QByteArray("UPDATE events SET ring = 'snoozed'")
                               << QStringLiteral("event 1 is malformed: its ring state is not a JSON object");
-    QTest::addRow("a later version") << QByteArray("PRAGMA user_version = 3")
-                                     << QStringLiteral("a database of an unknown version (3)");
+    QTest::addRow("a later version") << QByteArray("PRAGMA user_version = 4")
+                                     << QStringLiteral("a database of an unknown version (4)");
 }
 
-void TestRingStore::damagedRingStateRefused()
+void TestRingStore::damagedRingStateSetAside()
 {
     QFETCH(QByteArray, sql);
     QFETCH(QString, reason);
@@ -201,11 +201,13 @@ void TestRingStore::damagedRingStateRefused()
     const QByteArray before = digest(path);
     QVERIFY(!before.isEmpty());
     std::unique_ptr<EventStore> store = EventStore::open(path, &events, &next, &error);
-    QVERIFY(!store);
-    QCOMPARE(error, reason);
+    QVERIFY2(store, qPrintable(error));
     QVERIFY(events.isEmpty());
-    // Refused and left as it was, for whoever rescues it.
-    QCOMPARE(digest(path), before);
+    // Set aside as it was, for whoever rescues it, and said.
+    QVERIFY(!store->setAside().isEmpty());
+    QCOMPARE(digest(store->setAside()), before);
+    QCOMPARE(store->notes().size(), 1);
+    QVERIFY2(store->notes().first().contains(reason), qPrintable(store->notes().first()));
 }
 
 QTEST_GUILESS_MAIN(TestRingStore)

@@ -18,6 +18,7 @@
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -165,6 +166,8 @@ private slots:
     void killedDuringChanges_data();
     void killedDuringChanges();
     void ringingNotSavedIsSavedLater();
+    void readOnlyStoreIsServed();
+    void readOnlyDataFolder();
 
 private:
     TestBus m_bus;
@@ -433,6 +436,101 @@ void TestKalendStore::ringingNotSavedIsSavedLater()
     QVERIFY(again.waitForService());
     QCOMPARE(cookies(), (QList<uint>{once, later}));
     QCOMPARE(attributeOf(once, QStringLiteral("STATE")), QStringLiteral("SERVED"));
+}
+
+// A store on a file system that became read-only still starts the daemon:
+// its alarms ring, changes are refused with the reason, and once the file
+// system takes writes again changes are kept without a restart.
+void TestKalendStore::readOnlyStoreIsServed()
+{
+    if (!g_privateMounts)
+        QSKIP("needs root and a mount namespace of its own for a read-only file system");
+    SmallDisk disk;
+    QVERIFY(disk.mount("size=256k,mode=0700"));
+    const QString store = disk.path() + QStringLiteral("/kalendd.db");
+    const QDateTime start(QDate(2026, 3, 4), QTime(8, 0));
+    QVERIFY(FakeClock::set(start));
+
+    uint ticker = 0;
+    uint daily = 0;
+    {
+        Daemon daemon({QStringLiteral("--state"), store});
+        QVERIFY(daemon.waitForService());
+        Event once;
+        once.setAttribute(QStringLiteral("TITLE"), QStringLiteral("once"));
+        once.setTicker(long(start.toSecsSinceEpoch() + 2));
+        ticker = call(QStringLiteral("add_event"), {once.dbus_output("test")}).arguments().value(0).toUInt();
+        daily = call(QStringLiteral("add_event"), {alarm(QStringLiteral("daily"))}).arguments().value(0).toUInt();
+        QVERIFY(ticker != 0 && daily != 0);
+        daemon.killNow();
+    }
+    QVERIFY(disk.remount(MS_RDONLY, "size=256k"));
+
+    Daemon daemon({QStringLiteral("--state"), store}, 0, true);
+    QVERIFY(daemon.waitForService());
+    QCOMPARE(cookies(), (QList<uint>{ticker, daily}));
+    QDBusMessage notes = QDBusMessage::createMethodCall(daemonService, daemonPath, QStringLiteral("org.dravo.kalend.Store"),
+                                                        QStringLiteral("store_notes"));
+    const QStringList said = QDBusConnection::sessionBus().call(notes).arguments().value(0).toStringList();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(store) && said.first().contains(QStringLiteral("cannot be written"))
+                 && said.first().contains(QStringLiteral("Read-only file system")),
+             qPrintable(said.first()));
+
+    const QDBusMessage refused = call(QStringLiteral("add_event"), {alarm(QStringLiteral("refused"))});
+    QCOMPARE(refused.errorName(), notSavedError);
+    QVERIFY2(refused.errorMessage().contains(QStringLiteral("Read-only file system")), qPrintable(refused.errorMessage()));
+    QCOMPARE(cookies(), (QList<uint>{ticker, daily}));
+
+    // Its alarms ring.
+    QVERIFY(FakeClock::set(start.addSecs(3)));
+    QTRY_COMPARE_WITH_TIMEOUT(attributeOf(ticker, QStringLiteral("STATE")), QStringLiteral("SERVED"), 20000);
+
+    QVERIFY(disk.remount(0, "size=256k"));
+    const QDBusMessage kept = call(QStringLiteral("add_event"), {alarm(QStringLiteral("kept"))});
+    QCOMPARE(kept.type(), QDBusMessage::ReplyMessage);
+    const uint added = kept.arguments().value(0).toUInt();
+    daemon.killNow();
+    QVERIFY2(daemon.readAllStandardError().contains("cannot be written"), "the daemon says so on its standard error");
+
+    Daemon again({QStringLiteral("--state"), store});
+    QVERIFY(again.waitForService());
+    QCOMPARE(cookies(), (QList<uint>{ticker, daily, added}));
+    QCOMPARE(attributeOf(ticker, QStringLiteral("STATE")), QStringLiteral("SERVED"));
+}
+
+// A data folder that is read-only before the daemon ever made its own
+// folder there: the daemon serves, refuses changes with the reason, and
+// keeps them once the folder takes writes.
+void TestKalendStore::readOnlyDataFolder()
+{
+    if (!g_privateMounts)
+        QSKIP("needs root and a mount namespace of its own for a read-only file system");
+    SmallDisk disk;
+    QVERIFY(disk.mount("size=256k,mode=0700"));
+    QVERIFY(disk.remount(MS_RDONLY, "size=256k"));
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(disk.path()));
+    const auto restore = qScopeGuard([&previous] { qputenv("XDG_DATA_HOME", previous); });
+
+    Daemon daemon({}, 0, true);
+    QVERIFY(daemon.waitForService());
+    QCOMPARE(cookies(), QList<uint>());
+    const QDBusMessage refused = call(QStringLiteral("add_event"), {alarm(QStringLiteral("refused"))});
+    QCOMPARE(refused.errorName(), notSavedError);
+    QVERIFY2(refused.errorMessage().contains(QStringLiteral("its folder cannot be made (Read-only file system)")),
+             qPrintable(refused.errorMessage()));
+
+    QVERIFY(disk.remount(0, "size=256k"));
+    const QDBusMessage kept = call(QStringLiteral("add_event"), {alarm(QStringLiteral("kept"))});
+    QCOMPARE(kept.type(), QDBusMessage::ReplyMessage);
+    const uint cookie = kept.arguments().value(0).toUInt();
+    daemon.killNow();
+
+    Daemon again({});
+    QVERIFY(again.waitForService());
+    QCOMPARE(cookies(), QList<uint>{cookie});
+    QCOMPARE(QFileInfo(disk.path() + QStringLiteral("/kalendd")).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 int main(int argc, char **argv)

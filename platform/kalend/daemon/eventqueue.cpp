@@ -14,6 +14,8 @@
 #include <climits>
 #include <ctime>
 
+#include <unistd.h>
+
 namespace Dravo {
 namespace Kalend {
 
@@ -155,8 +157,16 @@ bool EventQueue::useStateFile(const QString &path, QString *error)
     if (!store)
         return false;
     // Triggers are worked out at start(); until then nothing is indexed.
-    for (auto it = events.begin(); it != events.end(); ++it)
+    // Events kept before their owner was (and imported ones) were stored
+    // through a session daemon, which only its own user reaches: they count
+    // for that user.
+    m_limits = RequestLimits(m_limits.limits());
+    for (auto it = events.begin(); it != events.end(); ++it) {
         shareTexts(&it->event);
+        if (it->owner == StoredEvent::noOwner)
+            it->owner = uint(getuid());
+        count(*it, 1);
+    }
     // The person's ring settings; one that no longer fits its bounds
     // leaves the defaults rather than stopping the daemon.
     QVariantMap kept;
@@ -391,7 +401,7 @@ void EventQueue::setDue(quint32 cookie, StoredEvent &stored, qint64 due)
 void EventQueue::count(const StoredEvent &stored, int delta)
 {
     if (stored.owner == StoredEvent::noOwner)
-        return; // loaded at start
+        return; // nobody's to count
     m_limits.count(stored.owner, delta);
 }
 

@@ -101,7 +101,7 @@ public:
     void start();
 
     const QueueLimits &limits() const { return m_limits.limits(); }
-    // Events stored by that user since start.
+    // Events stored by that user, those loaded at start included.
     int eventsOf(uint user) const { return m_limits.eventsOf(user); }
 
     bool query(const QVariantMap &criteria, QList<quint32> *cookies, QueueError *error) const;

@@ -5,12 +5,14 @@
 
 #include "statefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -29,9 +31,18 @@ namespace {
 // Marks the file as ours in the database header ("kald").
 const int storeApplicationId = 0x6b616c64;
 // 2: each event's ring state ("ring"); 1 lacked it.
-const int schemaVersion = 2;
-const int firstSchemaVersion = 1;
+// 3: each event keeps the user who stored it ("owner", null when not
+// known), so that the cap on events per user holds across restarts.
+const int schemaVersion = 3;
+const int oldestSchemaVersion = 1;
 const char importSuffix[] = ".db";
+const char setAsideInfix[] = ".set-aside-";
+// The side files SQLite keeps next to the database.
+const char *const sideSuffixes[] = {"-wal", "-shm", "-journal"};
+// The store holds alarm titles: its owner's alone.
+const mode_t fileMode = 0600;
+// What problems a start names, the rest only counted.
+const int problemsNamed = 3;
 
 const char schemaStatements[] =
     "CREATE TABLE IF NOT EXISTS events ("
@@ -39,15 +50,27 @@ const char schemaStatements[] =
     " state TEXT NOT NULL,"
     " ticker_rung INTEGER NOT NULL,"
     " event TEXT NOT NULL,"
-    " ring TEXT NOT NULL DEFAULT '');"
+    " ring TEXT NOT NULL DEFAULT '',"
+    " owner INTEGER);"
     "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "PRAGMA application_id = 1801546852;"
-    "PRAGMA user_version = 2;";
-// From the first version: the rows keep their events and ring nothing yet.
-const char migrationStatements[] =
-    "ALTER TABLE events ADD COLUMN ring TEXT NOT NULL DEFAULT '';"
-    "PRAGMA user_version = 2;";
+    "PRAGMA user_version = 3;";
+// What brings a store of an older version up to each later one; run by the
+// first change, in its transaction, so that a store that is only read
+// stays as it was.
+struct Upgrade
+{
+    int toVersion;
+    const char *statements;
+};
+const Upgrade upgrades[] = {
+    // The rows keep their events and ring nothing yet.
+    {2, "ALTER TABLE events ADD COLUMN ring TEXT NOT NULL DEFAULT '';"},
+    {3, "ALTER TABLE events ADD COLUMN owner INTEGER;"},
+};
+const char setVersionStatement[] = "PRAGMA user_version = 3;";
 static_assert(storeApplicationId == 1801546852, "the schema names the same application id");
+static_assert(schemaVersion == 3, "the schema, its upgrades and the version set name the same version");
 
 bool hasSqliteHeader(const QString &path)
 {
@@ -63,10 +86,56 @@ bool isPrimary(int code, int primary)
     return (code & 0xff) == primary;
 }
 
+// Failures of the system rather than of what the file holds: the file is
+// not damaged, so it is not set aside.
+bool isSystemFailure(int code)
+{
+    for (int primary : {SQLITE_CANTOPEN, SQLITE_IOERR, SQLITE_BUSY, SQLITE_LOCKED, SQLITE_NOMEM, SQLITE_PERM,
+                        SQLITE_AUTH, SQLITE_FULL})
+        if (isPrimary(code, primary))
+            return true;
+    return false;
+}
+
 void removeDatabaseFiles(const QString &path)
 {
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+    QFile::remove(path);
+    for (const char *suffix : sideSuffixes)
         QFile::remove(path + QLatin1String(suffix));
+}
+
+// Stores made before they were private are made so when opened for writing.
+void makePrivate(const QString &path)
+{
+    for (const QString &file : {path, path + QLatin1String("-wal"), path + QLatin1String("-shm")}) {
+        struct stat st;
+        const QByteArray name = QFile::encodeName(file);
+        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != fileMode)
+            (void)::chmod(name.constData(), fileMode);
+    }
+}
+
+// Not SQLite, but perhaps an earlier version's JSON file: its first byte
+// that is not white space opens an object or a list.
+bool looksLikeJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (char c : file.read(4096)) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        return c == '{' || c == '[';
+    }
+    return false;
+}
+
+QString namedProblems(const QStringList &problems)
+{
+    QStringList named = problems.mid(0, problemsNamed);
+    if (problems.size() > problemsNamed)
+        named.append(QStringLiteral("%1 more").arg(problems.size() - problemsNamed));
+    return named.join(QLatin1String("; "));
 }
 
 bool syncFolder(const QString &folder)
@@ -115,15 +184,37 @@ std::unique_ptr<EventStore> EventStore::open(const QString &path, EventMap *even
             return openImported(imported, events, nextCookie, error);
         // Created at the first change, so that a daemon that only starts
         // leaves nothing behind.
-        return std::unique_ptr<EventStore>(new EventStore(path));
+        std::unique_ptr<EventStore> store(new EventStore(path));
+        const QString why = store->notWritable();
+        if (!why.isEmpty())
+            store->m_notes.append(QStringLiteral("The store \"%1\" cannot be created: %2. Changes are refused until "
+                                                 "it can be.").arg(path, why));
+        return store;
     }
-    if (hasSqliteHeader(path))
+    // An empty file (a full disk at the very first change leaves one) is an
+    // empty store, which SQLite fills in at the first change.
+    if (QFileInfo(path).size() == 0 || hasSqliteHeader(path))
         return openDatabase(path, events, nextCookie, error);
+    if (!looksLikeJson(path))
+        return openForeign(path, QStringLiteral("it is neither a database of kalendd nor a JSON state file of an "
+                                                "earlier version"),
+                           events, nextCookie);
 
-    // Anything else must be a JSON state file of an earlier version.
+    // A JSON state file of an earlier version.
     if (!QFileInfo::exists(imported)) {
-        if (!import(path, imported, events, nextCookie, error))
-            return nullptr;
+        QString reason;
+        if (!import(path, imported, events, nextCookie, &reason)) {
+            // The JSON file is never written, so it stays as it was to be
+            // repaired; it is tried again at each start until a change makes
+            // the database.
+            events->clear();
+            *nextCookie = 1;
+            std::unique_ptr<EventStore> store(new EventStore(imported));
+            store->m_notes.append(QStringLiteral("The JSON state file \"%1\" of an earlier version cannot be imported "
+                                                 "(%2); it is left as it was, and the daemon starts without its "
+                                                 "events.").arg(path, reason));
+            return store;
+        }
         std::unique_ptr<EventStore> store = openImported(imported, events, nextCookie, error);
         if (store) {
             store->m_importedFrom = path;
@@ -132,6 +223,88 @@ std::unique_ptr<EventStore> EventStore::open(const QString &path, EventMap *even
         return store;
     }
     return openImported(imported, events, nextCookie, error);
+}
+
+std::unique_ptr<EventStore> EventStore::openForeign(const QString &path, const QString &why, EventMap *events,
+                                                    quint32 *nextCookie)
+{
+    events->clear();
+    *nextCookie = 1;
+    std::unique_ptr<EventStore> store(new EventStore(path));
+    QString reason;
+    const QString aside = store->moveAside(&reason);
+    if (aside.isEmpty()) {
+        store->m_refuse = QStringLiteral("the store holds what this daemon cannot take (%1) and cannot be set "
+                                         "aside (%2); move it away to make changes").arg(why, reason);
+        store->m_notes.append(QStringLiteral("The store \"%1\" holds what this daemon cannot take (%2) and cannot "
+                                             "be set aside: %3. No alarm could be read from it; changes are refused "
+                                             "until it is moved away.").arg(path, why, reason));
+    } else {
+        store->m_notes.append(QStringLiteral("The store \"%1\" held what this daemon cannot take (%2); it was set "
+                                             "aside, unchanged, as \"%3\". No alarm could be read from it; the "
+                                             "daemon starts with an empty store.").arg(path, why, aside));
+    }
+    return store;
+}
+
+QString EventStore::moveAside(QString *error)
+{
+    // The date says when, and a count keeps two set aside in one second apart.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_path + QLatin1String(setAsideInfix) + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = m_path + QLatin1String(setAsideInfix) + stamp + QLatin1Char('-') + QString::number(n);
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        *error = qt_error_string(errno);
+        return QString();
+    }
+    (void)::chmod(QFile::encodeName(aside).constData(), fileMode);
+    // The log goes along under the matching name, so that the copy opens
+    // with everything it held.
+    for (const char *suffix : sideSuffixes) {
+        const QByteArray from = QFile::encodeName(m_path + QLatin1String(suffix));
+        const QByteArray to = QFile::encodeName(aside + QLatin1String(suffix));
+        if (::rename(from.constData(), to.constData()) == 0)
+            (void)::chmod(to.constData(), fileMode);
+    }
+    syncFolder(QFileInfo(m_path).absolutePath());
+    m_setAside = aside;
+    m_device = 0;
+    m_inode = 0;
+    m_hasSchema = false;
+    m_version = 0;
+    return aside;
+}
+
+void EventStore::rebuild(const EventMap &events, quint32 nextCookie)
+{
+    if (events.isEmpty())
+        return; // created at the first change like any new store
+    QString reason;
+    if (!persist(events, events.keys(), nextCookie, &reason, m_counters))
+        m_notes.append(QStringLiteral("The events read from it cannot be written to a fresh store yet (%1); they "
+                                      "are served and written with the next change.").arg(reason));
+}
+
+QString EventStore::notWritable() const
+{
+    const QByteArray file = QFile::encodeName(m_path);
+    struct stat st;
+    if (::stat(file.constData(), &st) == 0 && ::access(file.constData(), W_OK) != 0)
+        return QStringLiteral("the file cannot be written (%1)").arg(qt_error_string(errno));
+    // The log and its index are made in the folder.
+    QString folder = QFileInfo(m_path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+        return QString();
+    if (errno != ENOENT)
+        return QStringLiteral("its folder cannot be written (%1)").arg(qt_error_string(errno));
+    // A folder that is not there is made at the first change, when the
+    // nearest one that is takes it.
+    while (!QFileInfo::exists(folder) && folder != QFileInfo(folder).absolutePath())
+        folder = QFileInfo(folder).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("its folder cannot be made (%1)").arg(qt_error_string(errno));
+    return QString();
 }
 
 std::unique_ptr<EventStore> EventStore::openImported(const QString &path, EventMap *events, quint32 *nextCookie,
@@ -158,7 +331,7 @@ bool EventStore::import(const QString &jsonPath, const QString &databasePath, Ev
     removeDatabaseFiles(building);
     {
         EventStore store(building);
-        if (!store.connect(true, &reason)
+        if (!store.connect(Access::Create, &reason)
             || !store.persist(*events, events->keys(), *nextCookie, &reason)) {
             *error = QStringLiteral("cannot import it into \"%1\": %2").arg(databasePath, reason);
             store.disconnect(false);
@@ -185,32 +358,119 @@ std::unique_ptr<EventStore> EventStore::openDatabase(const QString &path, EventM
         *error = notRegular;
         return nullptr;
     }
+    if (::access(QFile::encodeName(path).constData(), R_OK) != 0) {
+        *error = QStringLiteral("it cannot be read (%1); give its owner the right to read and write it (chmod u+rw)")
+                     .arg(qt_error_string(errno));
+        return nullptr;
+    }
     std::unique_ptr<EventStore> store(new EventStore(path));
     const QString log = path + QLatin1String("-wal");
     const QString index = path + QLatin1String("-shm");
     const bool hadLog = QFileInfo::exists(log);
     const bool hadIndex = QFileInfo::exists(index);
-    QString reason;
-    if (!store->connect(false, &reason) || !store->readAll(events, nextCookie, &reason)) {
-        // Whatever the file holds stays as it is: no checkpoint on close, and
-        // the empty log and index that opening made go again.
+    // Whatever the file holds stays as it is: no checkpoint on close, and
+    // the empty log and index that opening made go again.
+    auto leaveAsItWas = [&store, &log, &index, hadLog, hadIndex] {
         store->disconnect(false);
         if (!hadLog && QFileInfo(log).size() == 0 && QFile::remove(log) && !hadIndex)
             QFile::remove(index);
-        *error = reason;
-        events->clear();
-        *nextCookie = 1;
-        return nullptr;
+    };
+    const QString notWritable = store->notWritable();
+    EventMap read;
+    quint32 next = 1;
+    QStringList problems;
+    QString reason;
+    if (!store->connect(notWritable.isEmpty() ? Access::Existing : Access::ReadOnly, &reason)) {
+        if (isSystemFailure(store->m_lastCode)) {
+            leaveAsItWas();
+            *error = reason;
+            return nullptr;
+        }
+        problems.append(reason);
+    } else if (!store->readAll(&read, &next, &problems, &reason)) {
+        if (isSystemFailure(store->m_lastCode)) {
+            leaveAsItWas();
+            *error = reason;
+            return nullptr;
+        }
+        problems.append(reason);
     }
+    if (problems.isEmpty()) {
+        if (!notWritable.isEmpty()) {
+            // Read; each change tries to write again and says why it cannot.
+            leaveAsItWas();
+            store->m_notes.append(QStringLiteral("The store \"%1\" cannot be written: %2. Its alarms ring, but "
+                                                 "changes are refused until it can be written.")
+                                      .arg(path, notWritable));
+        }
+        *events = read;
+        *nextCookie = next;
+        return store;
+    }
+
+    leaveAsItWas();
+    const QString why = namedProblems(problems);
+    QString moveError;
+    const QString aside = notWritable.isEmpty() ? store->moveAside(&moveError) : QString();
+    if (aside.isEmpty()) {
+        const QString cause = notWritable.isEmpty() ? moveError : notWritable;
+        store->m_refuse = QStringLiteral("the store holds what this daemon cannot take (%1) and cannot be set aside "
+                                         "(%2); move it away to make changes").arg(why, cause);
+        store->m_notes.append(QStringLiteral("The store \"%1\" holds what this daemon cannot take (%2) and cannot be "
+                                             "set aside: %3. The %4 alarms that could be read are served; changes are "
+                                             "refused until it is moved away.")
+                                  .arg(path, why, cause).arg(read.size()));
+    } else {
+        store->m_notes.append(QStringLiteral("The store \"%1\" held what this daemon cannot take (%2); it was set "
+                                             "aside, unchanged, as \"%3\". The %4 events that could be read from it "
+                                             "are served from a fresh store.")
+                                  .arg(path, why, aside).arg(read.size()));
+        store->rebuild(read, next);
+    }
+    *events = read;
+    *nextCookie = next;
     return store;
 }
 
-bool EventStore::connect(bool create, QString *error)
+bool EventStore::connect(Access access, QString *error)
 {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const bool create = access == Access::Create;
+    const QByteArray file = QFile::encodeName(m_path);
+    m_lastCode = SQLITE_OK;
+    if (create) {
+        // SQLite makes its log and index with the mode of the database: made
+        // here first, all three are the owner's alone.
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, fileMode);
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != EEXIST) {
+            *error = qt_error_string(errno);
+            m_lastCode = SQLITE_CANTOPEN;
+            return false;
+        }
+    }
+    if (access != Access::ReadOnly)
+        makePrivate(m_path);
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    flags |= access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
+    int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr);
+    if (rc == SQLITE_OK && access == Access::ReadOnly) {
+        // A database in WAL mode needs its index, which a read-only folder
+        // cannot take: read it as it lies on disk then (its log, if any, was
+        // folded in when it was closed).
+        sqlite3_stmt *probe = nullptr;
+        const int probed = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+        const int stepped = probed == SQLITE_OK ? sqlite3_step(probe) : probed;
+        sqlite3_finalize(probe);
+        if (stepped != SQLITE_ROW && !QFileInfo::exists(m_path + QLatin1String("-wal"))) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            const QByteArray uri = QUrl::fromLocalFile(m_path).toEncoded() + "?immutable=1";
+            rc = sqlite3_open_v2(uri.constData(), &m_db, flags | SQLITE_OPEN_URI, nullptr);
+        }
+    }
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
         // An unusable file must not be changed by closing it.
@@ -236,7 +496,7 @@ bool EventStore::connect(bool create, QString *error)
         }
         sqlite3_finalize(mode);
         if (rc == SQLITE_OK && current != "wal") {
-            if (!create) {
+            if (!create || access == Access::ReadOnly) {
                 // Ours are always in WAL mode; switching would write to a file
                 // that is perhaps not ours. readAll() names what is wrong.
             } else {
@@ -245,6 +505,7 @@ bool EventStore::connect(bool create, QString *error)
         }
     }
     if (rc != SQLITE_OK) {
+        m_lastCode = rc;
         *error = reason(rc);
         // A file that cannot be created shows as missing; the folder tells why.
         const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
@@ -255,8 +516,16 @@ bool EventStore::connect(bool create, QString *error)
         return false;
     }
     struct stat st;
-    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0) {
+    if (::stat(file.constData(), &st) != 0) {
         *error = qt_error_string(errno);
+        m_lastCode = SQLITE_CANTOPEN;
+        disconnect(false);
+        return false;
+    }
+    // The file read at start must be the one written later.
+    if (m_inode != 0 && (quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode)) {
+        *error = QStringLiteral("the database file was replaced by another one");
+        m_lastCode = SQLITE_CANTOPEN;
         disconnect(false);
         return false;
     }
@@ -305,7 +574,7 @@ int EventStore::prepare(sqlite3_stmt **statement, const char *sql)
     return sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
 }
 
-bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
+bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QStringList *problems, QString *error)
 {
     struct Finalizer
     {
@@ -341,41 +610,50 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
     if (rc == SQLITE_OK)
         rc = scalar("SELECT count(*) FROM sqlite_master", &tables);
     if (rc != SQLITE_OK) {
-        *error = QStringLiteral("not a usable database: ") + reason(rc);
-        return false;
+        m_lastCode = rc;
+        return refuse(QStringLiteral("not a usable database: ") + reason(rc));
     }
     if (applicationId == 0 && version == 0 && tables == 0) {
         // Left by a crash while it was being created: nothing was confirmed.
         m_hasSchema = false;
+        m_version = 0;
         return true;
     }
     if (applicationId != storeApplicationId)
         return refuse(QStringLiteral("a database of another application"));
-    if (version != schemaVersion && version != firstSchemaVersion)
+    if (version < oldestSchemaVersion || version > schemaVersion)
         return refuse(QStringLiteral("a database of an unknown version (%1)").arg(version));
     const bool hasRing = version == schemaVersion;
 
     // The whole file is checked once at start, so that damage shows now and
-    // not at a later change.
+    // not at a later change; what can still be read is read all the same.
     {
         Finalizer check;
         rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &check.statement, nullptr);
         if (rc == SQLITE_OK && (rc = sqlite3_step(check.statement)) == SQLITE_ROW) {
             const QString verdict = columnText(check.statement, 0);
             if (verdict != QLatin1String("ok"))
-                return refuse(QStringLiteral("the database is damaged: ") + verdict);
+                problems->append(QStringLiteral("the database is damaged: ") + verdict);
             rc = SQLITE_OK;
         }
-        if (rc != SQLITE_OK)
-            return refuse(reason(rc));
+        if (rc != SQLITE_OK) {
+            if (isSystemFailure(rc)) {
+                m_lastCode = rc;
+                return refuse(reason(rc));
+            }
+            problems->append(reason(rc));
+        }
     }
 
     qint64 next = 0;
     rc = scalar("SELECT value FROM counters WHERE name = 'next_cookie'", &next);
-    if (rc != SQLITE_OK)
-        return refuse(QStringLiteral("the next cookie cannot be read: ") + reason(rc));
-    if (next < 1 || next > qint64(maxCookie) + 1)
-        return refuse(QStringLiteral("the next cookie is not a number from 1 to %1").arg(qint64(maxCookie) + 1));
+    if (rc != SQLITE_OK) {
+        problems->append(QStringLiteral("the next cookie cannot be read: ") + reason(rc));
+        next = 0;
+    } else if (next < 1 || next > qint64(maxCookie) + 1) {
+        problems->append(QStringLiteral("the next cookie is not a number from 1 to %1").arg(qint64(maxCookie) + 1));
+        next = 0;
+    }
 
     Counters counters;
     {
@@ -387,45 +665,76 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
             counters.insert(columnText(named.statement, 0).toUtf8(), sqlite3_column_int64(named.statement, 1));
         }
         if (rc != SQLITE_DONE)
-            return refuse(QStringLiteral("the counters cannot be read: ") + reason(rc));
+            problems->append(QStringLiteral("the counters cannot be read: ") + reason(rc));
     }
 
     EventMap loaded;
+    qint64 highest = 0;
     Finalizer rows;
-    rc = sqlite3_prepare_v2(m_db,
-                            hasRing ? "SELECT cookie, state, ticker_rung, event, ring FROM events ORDER BY cookie"
-                                    : "SELECT cookie, state, ticker_rung, event FROM events ORDER BY cookie",
-                            -1, &rows.statement, nullptr);
+    const char *select = version >= 3
+        ? "SELECT cookie, state, ticker_rung, event, ring, owner FROM events ORDER BY cookie"
+        : version >= 2 ? "SELECT cookie, state, ticker_rung, event, ring, NULL FROM events ORDER BY cookie"
+                       : "SELECT cookie, state, ticker_rung, event, '', NULL FROM events ORDER BY cookie";
+    rc = sqlite3_prepare_v2(m_db, select, -1, &rows.statement, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(rows.statement)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const qint64 cookie = sqlite3_column_int64(rows.statement, 0);
         const QString where = QStringLiteral("event %1").arg(cookie);
-        if (cookie < 1 || cookie >= next)
-            return refuse(where + QStringLiteral(" has a cookie out of range"));
+        if (cookie < 1 || cookie > qint64(maxCookie)) {
+            problems->append(where + QStringLiteral(" has a cookie out of range"));
+            continue;
+        }
         StoredEvent stored;
-        if (!stateFromName(columnText(rows.statement, 1), &stored.state))
-            return refuse(where + QStringLiteral(" has an unknown state"));
+        if (!stateFromName(columnText(rows.statement, 1), &stored.state)) {
+            problems->append(where + QStringLiteral(" has an unknown state"));
+            continue;
+        }
         const qint64 rung = sqlite3_column_int64(rows.statement, 2);
-        if (sqlite3_column_type(rows.statement, 2) != SQLITE_INTEGER || (rung != 0 && rung != 1))
-            return refuse(where + QStringLiteral(" has no valid \"ticker_rung\""));
+        if (sqlite3_column_type(rows.statement, 2) != SQLITE_INTEGER || (rung != 0 && rung != 1)) {
+            problems->append(where + QStringLiteral(" has no valid \"ticker_rung\""));
+            continue;
+        }
         stored.tickerRung = rung == 1;
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(columnText(rows.statement, 3).toUtf8(), &parseError);
         QString why;
         if (parseError.error != QJsonParseError::NoError || !doc.isObject()
-            || !StateFile::eventFromJson(QJsonValue(doc.object()), &stored.event, &why))
-            return refuse(where + QStringLiteral(" is malformed: ") + (why.isEmpty() ? parseError.errorString() : why));
-        if (hasRing) {
-            const auto *ring = reinterpret_cast<const char *>(sqlite3_column_text(rows.statement, 4));
-            if (!RingRecord::fromStored(QByteArray(ring, sqlite3_column_bytes(rows.statement, 4)), &stored.ring, &why))
-                return refuse(where + QStringLiteral(" is malformed: ") + why);
+            || !StateFile::eventFromJson(QJsonValue(doc.object()), &stored.event, &why)) {
+            problems->append(where + QStringLiteral(" is malformed: ")
+                             + (why.isEmpty() ? parseError.errorString() : why));
+            continue;
+        }
+        const auto *ring = reinterpret_cast<const char *>(sqlite3_column_text(rows.statement, 4));
+        if (!RingRecord::fromStored(QByteArray(ring, sqlite3_column_bytes(rows.statement, 4)), &stored.ring, &why)) {
+            problems->append(where + QStringLiteral(" is malformed: ") + why);
+            continue;
+        }
+        if (sqlite3_column_type(rows.statement, 5) == SQLITE_INTEGER) {
+            const qint64 owner = sqlite3_column_int64(rows.statement, 5);
+            if (owner >= 0 && owner < qint64(StoredEvent::noOwner))
+                stored.owner = uint(owner);
         }
         loaded.insert(quint32(cookie), stored);
+        highest = cookie;
     }
-    if (rc != SQLITE_DONE)
-        return refuse(QStringLiteral("the events cannot be read: ") + reason(rc));
+    if (rc != SQLITE_DONE) {
+        if (isSystemFailure(rc) && !isPrimary(rc, SQLITE_IOERR)) {
+            m_lastCode = rc;
+            return refuse(QStringLiteral("the events cannot be read: ") + reason(rc));
+        }
+        problems->append(loaded.isEmpty() ? QStringLiteral("the events cannot be read: ") + reason(rc)
+                                          : QStringLiteral("the events after event %1 cannot be read: %2")
+                                                .arg(highest)
+                                                .arg(reason(rc)));
+    }
+    // A cookie handed out must never be handed out again.
+    if (highest >= next) {
+        if (next != 0)
+            problems->append(QStringLiteral("event %1 has a cookie out of range").arg(highest));
+        next = qMin(highest + 1, qint64(maxCookie) + 1);
+    }
     m_hasSchema = true;
-    m_needsMigration = !hasRing;
+    m_version = int(version);
     m_counters = counters;
     *events = loaded;
     *nextCookie = quint32(next);
@@ -435,8 +744,32 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QString *error)
 bool EventStore::persist(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie,
                          QString *error, const Counters &counters)
 {
-    if (m_db ? !stillInPlace(error) : !connect(true, error))
+    if (!m_refuse.isEmpty()) {
+        *error = m_refuse;
         return false;
+    }
+    if (!m_db) {
+        // Read-only at start, or not made yet: each change tries again, so
+        // that a store that became writable takes changes at once.
+        const QString why = notWritable();
+        if (!why.isEmpty()) {
+            *error = QStringLiteral("the store cannot be written: %1; its alarms still ring, changes wait until it can "
+                                    "be written").arg(why);
+            return false;
+        }
+        const QString folder = QFileInfo(m_path).absolutePath();
+        if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+            (void)::chmod(QFile::encodeName(folder).constData(), 0700);
+        const bool exists = QFileInfo::exists(m_path);
+        if (!exists && m_inode != 0) {
+            *error = QStringLiteral("the database file has gone; was it moved or deleted?");
+            return false;
+        }
+        if (!connect(exists ? Access::Existing : Access::Create, error))
+            return false;
+    } else if (!stillInPlace(error)) {
+        return false;
+    }
     int rc = writeChange(events, touchedCookies, nextCookie, counters);
     if (rc != SQLITE_OK && (isPrimary(rc, SQLITE_FULL) || isPrimary(rc, SQLITE_IOERR))) {
         // The log only grows until a checkpoint; after one the next
@@ -465,11 +798,18 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
         return rc;
     if (!m_hasSchema)
         rc = exec(schemaStatements);
-    else if (m_needsMigration)
-        rc = exec(migrationStatements);
+    else if (m_version < schemaVersion) {
+        for (const Upgrade &upgrade : upgrades) {
+            if (rc == SQLITE_OK && upgrade.toVersion > m_version)
+                rc = exec(upgrade.statements);
+        }
+        if (rc == SQLITE_OK)
+            rc = exec(setVersionStatement);
+    }
     if (rc == SQLITE_OK)
-        rc = prepare(&m_put, "INSERT OR REPLACE INTO events (cookie, state, ticker_rung, event, ring) "
-                             "VALUES (?, ?, ?, ?, ?)");
+        rc = prepare(&m_put,
+                     "INSERT OR REPLACE INTO events (cookie, state, ticker_rung, event, ring, owner) "
+                     "VALUES (?, ?, ?, ?, ?, ?)");
     if (rc == SQLITE_OK)
         rc = prepare(&m_remove, "DELETE FROM events WHERE cookie = ?");
     if (rc == SQLITE_OK)
@@ -489,6 +829,10 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
             sqlite3_bind_text(statement, 4, event.constData(), event.size(), SQLITE_TRANSIENT);
             const QByteArray ring = it->ring.toStored();
             sqlite3_bind_text(statement, 5, ring.constData(), ring.size(), SQLITE_TRANSIENT);
+            if (it->owner == StoredEvent::noOwner)
+                sqlite3_bind_null(statement, 6);
+            else
+                sqlite3_bind_int64(statement, 6, qint64(it->owner));
         }
         rc = sqlite3_step(statement);
         sqlite3_reset(statement);
@@ -523,10 +867,18 @@ int EventStore::writeChange(const EventMap &events, const QList<quint32> &touche
             if (statement)
                 sqlite3_reset(statement);
         }
+        // An upgrade rolled back with the change: the statements prepared
+        // for the new column go with it.
+        if (m_version < schemaVersion) {
+            for (sqlite3_stmt **statement : {&m_put, &m_remove, &m_setNext}) {
+                sqlite3_finalize(*statement);
+                *statement = nullptr;
+            }
+        }
         return rc;
     }
     m_hasSchema = true;
-    m_needsMigration = false;
+    m_version = schemaVersion;
     for (auto it = counters.cbegin(); it != counters.cend(); ++it)
         m_counters.insert(it.key(), it.value());
     return SQLITE_OK;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct sqlite3;
@@ -24,10 +25,15 @@ namespace Kalend {
 // so its cost does not grow with the number of events and a crash keeps
 // every change that was confirmed.
 //
-// A store that exists but cannot be used is reported and never written, so
-// that whatever it holds can still be rescued. A JSON state file of earlier
-// versions is imported once into a database next to it ("<file>.db") and
-// left exactly as it was.
+// A store that holds something the daemon cannot take never keeps the
+// person from the alarms that can still be read, and is never written over:
+// it is moved aside whole (renamed, beside the store, with the date in its
+// name), and what could be read from it goes into a fresh store. A store
+// that can be read but not written is served as it is; each change then
+// tries to write and is refused with the reason while that fails. An empty
+// file is an empty store. A JSON state file of earlier versions is imported
+// once into a database next to it ("<file>.db") and left exactly as it was.
+// The store and its side files are readable by their owner only.
 class EventStore
 {
 public:
@@ -37,8 +43,17 @@ public:
 
     // Opens the store that `path` names and reads what it holds. A missing
     // file means no events yet; the database is created at the first change.
+    // Null with the reason only for a path that cannot be a store (a folder,
+    // a pipe, a device) or a file that cannot be read at all.
     static std::unique_ptr<EventStore> open(const QString &path, EventMap *events, quint32 *nextCookie,
                                             QString *error);
+
+    // What the person should know about the store as it was found at start,
+    // one sentence each: what was set aside and where, what could not be
+    // imported, that it cannot be written. Empty for a sound store.
+    QStringList notes() const { return m_notes; }
+    // The copy set aside at this start, or empty.
+    QString setAside() const { return m_setAside; }
 
     // The database file (for an imported JSON file, the one next to it).
     QString path() const { return m_path; }
@@ -62,12 +77,22 @@ public:
 private:
     explicit EventStore(const QString &path);
 
-    bool connect(bool create, QString *error);
+    enum class Access { Create, Existing, ReadOnly };
+    bool connect(Access access, QString *error);
+    // Why the store cannot be written now, or empty when it can.
+    QString notWritable() const;
     // Whether the path still names the file that is open: changes written
     // to a file that was moved or deleted would be lost at the next start.
     bool stillInPlace(QString *error) const;
     void disconnect(bool checkpoint);
-    bool readAll(EventMap *events, quint32 *nextCookie, QString *error);
+    // Reads the events. False when nothing in the file can be read as ours;
+    // otherwise true, with what could not be taken in `problems` (empty for a
+    // sound store).
+    bool readAll(EventMap *events, quint32 *nextCookie, QStringList *problems, QString *error);
+    // Moves the file and its log aside; the new name, or empty with `error`.
+    QString moveAside(QString *error);
+    // Writes what was read into a fresh store at the path.
+    void rebuild(const EventMap &events, quint32 nextCookie);
     int writeChange(const EventMap &events, const QList<quint32> &touchedCookies, quint32 nextCookie,
                     const Counters &counters);
     int exec(const char *sql);
@@ -76,6 +101,9 @@ private:
 
     static std::unique_ptr<EventStore> openDatabase(const QString &path, EventMap *events, quint32 *nextCookie,
                                                     QString *error);
+    // A file that is not a store of ours: set aside, the daemon starts empty.
+    static std::unique_ptr<EventStore> openForeign(const QString &path, const QString &why, EventMap *events,
+                                                   quint32 *nextCookie);
     static std::unique_ptr<EventStore> openImported(const QString &path, EventMap *events, quint32 *nextCookie,
                                                     QString *error);
     static bool import(const QString &jsonPath, const QString &databasePath, EventMap *events,
@@ -84,6 +112,16 @@ private:
     QString m_path;
     QString m_importedFrom;
     int m_importedCount = 0;
+    QStringList m_notes;
+    QString m_setAside;
+    // Set when the store can take no change at all (it could not be set
+    // aside): every change is refused with it.
+    QString m_refuse;
+    // The SQLite result of the last failed connect().
+    int m_lastCode = 0;
+    // The schema version of the file: older ones are brought up to date by
+    // the first change.
+    int m_version = 0;
     sqlite3 *m_db = nullptr;
     // The tables exist (the file may exist without them after a crash
     // during its creation).
@@ -96,7 +134,6 @@ private:
     sqlite3_stmt *m_setCounter = nullptr;
     // Read from a store of the first version, which lacks the ring states:
     // it gains them with the first change written.
-    bool m_needsMigration = false;
     Counters m_counters;
 };
 

@@ -7,6 +7,7 @@
 #include "kalendadaptor.h"
 #include "kalenddlogging.h"
 #include "ringadaptor.h"
+#include "storeadaptor.h"
 
 #include <QDBusConnectionInterface>
 
@@ -21,6 +22,7 @@ KalendService::KalendService(EventQueue *queue, QObject *parent)
     new RingAdaptor(this);
     connect(queue, &EventQueue::ringStateChanged, this,
             [this](quint32 cookie, const QVariantMap &state) { emit ring_state_changed(cookie, state); });
+    new StoreAdaptor(this);
 }
 
 KalendService::~KalendService() = default;
@@ -80,9 +82,11 @@ uint KalendService::add_event(const QVariantMap &event)
     if (!caller(&user))
         return 0;
     if (!m_queue->add(event, &cookie, &error, user)) {
+        changeAnswered(error.message);
         reply(error);
         return 0;
     }
+    changeAnswered(QString());
     return cookie;
 }
 
@@ -94,9 +98,11 @@ uint KalendService::replace_event(const QVariantMap &event, uint old_cookie)
     if (!caller(&user))
         return 0;
     if (!m_queue->replace(event, old_cookie, &cookie, &error, user)) {
+        changeAnswered(error.message);
         reply(error);
         return 0;
     }
+    changeAnswered(QString());
     return cookie;
 }
 
@@ -104,10 +110,12 @@ bool KalendService::cancel(uint cookie)
 {
     QueueError error;
     if (!m_queue->cancel(cookie, &error)) {
+        changeAnswered(error.message);
         if (!error.name.isEmpty())
             reply(error);
         return false;
     }
+    changeAnswered(QString());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QDBusContext>
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -32,6 +33,9 @@ public slots:
     uint replace_event(const QVariantMap &event, uint old_cookie);
     bool cancel(uint cookie);
     QVariantMap query_attributes(uint cookie);
+    QStringList store_notes() const { return m_storeNotes; }
+    QString last_refusal() const { return m_lastRefusal; }
+
     // org.dravo.kalend.Ring
     qlonglong snooze(uint cookie, uint minutes);
     void dismiss(uint cookie);
@@ -46,12 +50,20 @@ public slots:
 signals:
     void ring_state_changed(uint cookie, const QVariantMap &state);
 
+public:
+    // What the person should know about the store (see store_notes).
+    void setStoreNotes(const QStringList &notes) { m_storeNotes = notes; }
+
 private:
     void reply(const Dravo::Kalend::QueueError &error);
+    // A change was refused (with that reason) or kept (empty).
+    void changeAnswered(const QString &refusal) { m_lastRefusal = refusal; }
     // The calling user's uid, which the caps on events count for.
     bool caller(uint *user);
 
     Dravo::Kalend::EventQueue *m_queue;
+    QStringList m_storeNotes;
+    QString m_lastRefusal;
     // Unique bus names are never reused, so a name's uid stays right; the
     // cache is emptied when it grows, which only costs a question more.
     QHash<QString, uint> m_uids;

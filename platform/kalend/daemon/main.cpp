@@ -8,10 +8,12 @@
 #include "eventqueue.h"
 #include "eventstore.h"
 #include "kalendinterface.h"
-#include "kalendservice.h"
 #include "kalenddlogging.h"
+#include "kalendservice.h"
 #include "waketimer.h"
+#include "storelock.h"
 
+#include <busend.h>
 #include <busname.h>
 #include <contextprovider.h>
 #include <terminationsignals.h>
@@ -27,9 +29,13 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Dravo::Kalend::EventQueue;
 using Dravo::Kalend::Interface;
 using Dravo::Kalend::QueueLimits;
+using Dravo::Kalend::StoreLock;
 
 namespace {
 
@@ -92,9 +98,12 @@ int main(int argc, char **argv)
     const QCommandLineOption stateOption(
         QStringLiteral("state"),
         QStringLiteral("Keep the events in the database <file> instead. A missing file is created at the "
-                       "first change. A JSON state file of an earlier version is imported once into "
-                       "<file>.db next to it and never changed; later starts use <file>.db. A store that "
-                       "cannot be read stops the daemon and is left untouched."),
+                       "first change; an empty one is an empty store. A JSON state file of an earlier version "
+                       "is imported once into <file>.db next to it and never changed; later starts use "
+                       "<file>.db. A store that holds what the daemon cannot take is set aside unchanged, "
+                       "beside it with the date in its name, and the events that could be read are served. A "
+                       "store that cannot be written is served as it is; changes are refused until it can "
+                       "be written. One daemon serves a store at a time (the lock <file>.lock)."),
         QStringLiteral("file"));
     const QCommandLineOption memoryOption(
         QStringLiteral("memory"),
@@ -115,8 +124,8 @@ int main(int argc, char **argv)
         QStringLiteral("count"));
     const QCommandLineOption eventsOption(
         QStringLiteral("max-events-per-user"),
-        QStringLiteral("At most <count> events stored at once by one user (the caller's uid; events loaded at start "
-                       "count for nobody), "
+        QStringLiteral("At most <count> events stored at once by one user (the caller's uid; the events kept in "
+                       "the store count for the users who stored them), "
                        "else org.dravo.kalend.Error.TooManyEvents. Default: %1.").arg(limits.maxEventsPerUser),
         QStringLiteral("count"));
     parser.addOption(memoryOption);
@@ -140,6 +149,7 @@ int main(int argc, char **argv)
     // when they are not running.
     dependencies.delivery = std::make_unique<Dravo::Kalend::BusRingDelivery>(QDBusConnection::sessionBus());
     EventQueue queue(std::move(dependencies));
+    std::unique_ptr<StoreLock> lock;
     if (!parser.isSet(memoryOption)) {
         QString path = parser.value(stateOption);
         if (path.isEmpty()) {
@@ -147,10 +157,29 @@ int main(int argc, char **argv)
                 return failWith(QStringLiteral("no data folder to keep the events in ($XDG_DATA_HOME and $HOME "
                                                "are unset); use --state FILE or --memory"));
             path = defaultPath;
+            // Our own folder, which holds alarm titles: its owner's alone,
+            // also where an earlier version made it readable by all. A folder
+            // that cannot be made (a read-only data folder) leaves the store
+            // to say so; the daemon serves all the same.
             const QString folder = QFileInfo(path).absolutePath();
-            if (!QDir().mkpath(folder))
-                return failWith(QStringLiteral("cannot create the folder \"%1\" for the events; use --state FILE "
-                                               "or --memory").arg(folder));
+            if (QDir().mkpath(folder))
+                (void)::chmod(QFile::encodeName(folder).constData(), 0700);
+        }
+        // Before anything is read: two daemons on one store hand out the
+        // same cookies and ring every alarm twice.
+        QString lockError;
+        switch (StoreLock::take(path, &lock, &lockError)) {
+        case StoreLock::Result::Taken:
+            if (!lockError.isEmpty())
+                fprintf(stderr, "kalendd: the store is not locked: %s\n", qPrintable(lockError));
+            break;
+        case StoreLock::Result::Held:
+            return failWith(QStringLiteral("cannot serve the store \"%1\": %2. One daemon serves a store at a "
+                                           "time: use that one, end it first, or give this one a store of its "
+                                           "own with --state FILE or --memory.")
+                                .arg(path, lockError));
+        case StoreLock::Result::Failed:
+            return failWith(QStringLiteral("cannot serve the store \"%1\": %2").arg(path, lockError));
         }
         QString error;
         if (!queue.useStateFile(path, &error))
@@ -162,14 +191,28 @@ int main(int argc, char **argv)
                             "the JSON file is left as it was\n",
                     queue.store()->importedCount(), qPrintable(queue.store()->importedFrom()),
                     qPrintable(queue.store()->path()));
+        for (const QString &note : queue.store()->notes())
+            qCWarning(Dravo::Kalend::lcKalendd, "kalendd: %s", qPrintable(note));
     }
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return failWith(QStringLiteral("cannot reach the session bus: %1").arg(bus.lastError().message()));
+        return failWith(QStringLiteral("no session bus to serve on (%1); kalendd serves a desktop session: start "
+                                       "it inside one, or in a session of its own with dbus-run-session")
+                            .arg(bus.lastError().message()));
+    // A daemon left running after its session would keep the store locked
+    // and its alarms ringing for nobody.
+    PlatformSupport::quitWhenBusEnds(bus, QStringLiteral("kalendd"));
+    if (lock)
+        lock->describeHolder(QStringLiteral("pid %1, bus name %2 on the bus %3")
+                                 .arg(qint64(getpid()))
+                                 .arg(bus.baseService(),
+                                      qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS", QStringLiteral("(unknown)"))));
     const QString serviceName = QString::fromLatin1(Interface::serviceName());
 
     KalendService service(&queue);
+    if (queue.store())
+        service.setStoreNotes(queue.store()->notes());
     if (!bus.registerObject(QString::fromLatin1(Interface::objectPath()), &service))
         return failWith(QStringLiteral("cannot register the object %1 on the session bus")
                             .arg(QString::fromLatin1(Interface::objectPath())));

@@ -44,7 +44,7 @@ public:
     // An event of `owner` came (+1) or went (-1); owners with none left
     // are forgotten.
     void count(uint owner, int delta);
-    // Events stored by that user since start.
+    // Events stored by that user, those loaded at start included.
     int eventsOf(uint user) const { return m_perUser.value(user); }
 
 private:

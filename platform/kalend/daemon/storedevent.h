@@ -52,8 +52,8 @@ struct StoredEvent
     // The occurrence that rang last, so that a clock set back a little does
     // not ring it again. In memory only.
     qint64 lastRang = Schedule::never;
-    // The user who stored it, for the cap on events per user; not kept in
-    // the state file, so events loaded at start count for nobody.
+    // The user who stored it, for the cap on events per user; kept in the
+    // store. Events of older stores count for the daemon's own user.
     uint owner = noOwner;
 
     static constexpr uint noOwner = uint(-1);
