@@ -42,11 +42,9 @@ QString defaultPluginPath()
     const QString fromEnv = qEnvironmentVariable("STATUSMENU_PLUGIN");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    const QString built = QStringLiteral(STATUSMENU_BUILD_PLUGIN);
-    if (QFileInfo::exists(built))
-        return built;
-    // Installed: the plug-in folder relative to this program, whatever the
-    // prefix was; else the folder it was configured for.
+    // The plug-in folder relative to this program, whatever the prefix was;
+    // else the folder it was configured for. Never a build tree: a path
+    // into one would load whatever someone put there.
     const QString beside = QDir(QCoreApplication::applicationDirPath())
                                .filePath(QStringLiteral(STATUSMENU_PLUGIN_RELATIVE_DIR "/") + QLatin1String(pluginFileName));
     if (QFileInfo::exists(beside))
@@ -197,7 +195,7 @@ int main(int argc, char **argv)
         "3 a screenshot of an alarm item that could not read its alarms (the reason is on stderr)."));
     parser.addHelpOption();
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
-        QStringLiteral("Plug-in library to load (default: $STATUSMENU_PLUGIN, the build tree's, the installed one)."),
+        QStringLiteral("Plug-in library to load (default: $STATUSMENU_PLUGIN, else the installed one)."),
         QStringLiteral("PATH"));
     const QCommandLineOption printOption(QStringLiteral("print"),
         QStringLiteral("Print the item's title, subtitle and icon at start and on every change."));
