@@ -15,7 +15,7 @@ REQUIRED_PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev libsqlite3-dev libkf5coreaddons-dev
     dbus-daemon fonts-dejavu-core faketime xvfb python3-pyatspi at-spi2-core libxcb1-dev fonts-wqy-microhei
     cmake g++ make
-    debhelper dpkg-dev fakeroot lintian pkgconf reuse
+    debhelper dpkg-dev fakeroot lintian pkgconf reuse help2man
 )
 
 say() { printf '%s\n' "$*"; }

@@ -41,7 +41,7 @@ status=0
 
 # The results of this run replace those of the last one; the log stays
 # whether the build worked or not.
-rm -f "$PACKAGE_DIR"/*.deb "$PACKAGE_DIR"/*.changes "$PACKAGE_DIR"/*.buildinfo "$PACKAGE_DIR"/build.log
+rm -f "$PACKAGE_DIR"/*.deb "$PACKAGE_DIR"/*.changes "$PACKAGE_DIR"/*.buildinfo "$PACKAGE_DIR"/build.log "$PACKAGE_DIR"/lintian.log
 cp "$work/build.log" "$PACKAGE_DIR/build.log"
 if [ "$status" -ne 0 ]; then
     tail -n 60 "$work/build.log" >&2
@@ -51,6 +51,12 @@ fi
 cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$PACKAGE_DIR"/
 rm -rf "$work"
 say "lintian:"
-lintian --fail-on error "$PACKAGE_DIR"/*.changes
+lintian --fail-on error "$PACKAGE_DIR"/*.changes | tee "$PACKAGE_DIR/lintian.log"
+# Beyond errors: every program has its manual page and every library
+# package the name of its SONAME.
+if grep -E ' (no-manual-page|package-name-doesnt-match-sonames) ' "$PACKAGE_DIR/lintian.log" >&2; then
+    say "lintian: a program without its manual page or a library package not named after its SONAME" >&2
+    exit 1
+fi
 say "Packages in $PACKAGE_DIR (the -dbgsym ones hold the debug symbols):"
 ls -1 "$PACKAGE_DIR"/*.deb

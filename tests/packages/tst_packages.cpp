@@ -267,6 +267,10 @@ void PackagesTest::packageSplit_data()
     QTest::addRow("property library") << lib + QStringLiteral("libpropwatcher.so.1") << QStringLiteral("libpropwatcher1");
     QTest::addRow("system-time library") << lib + QStringLiteral("libztsystem2.so.1") << QStringLiteral("libztsystem2-1");
     QTest::addRow("property tool") << "usr/bin/propwatcher-publish" << "propwatcher-tools";
+    QTest::addRow("daemon's manual") << "usr/share/man/man1/kalendd.1.gz" << "kalendd";
+    QTest::addRow("host's manual") << "usr/share/man/man1/statusmenu-host.1.gz" << "statusmenu-host";
+    QTest::addRow("clock CLI's manual") << "usr/share/man/man1/clock-alarm.1.gz" << "clock-alarm";
+    QTest::addRow("property tool's manual") << "usr/share/man/man1/propwatcher-publish.1.gz" << "propwatcher-tools";
     QTest::addRow("UI framework link name") << lib + QStringLiteral("libvelmoratouch.so") << QStringLiteral("velmora-platform-dev");
     QTest::addRow("UI framework headers") << "usr/include/velmoratouch/vlocale.h" << "velmora-platform-dev";
     QTest::addRow("client library headers") << "usr/include/kalend/kalendinterface.h" << "velmora-platform-dev";
