@@ -100,6 +100,10 @@ private slots:
     void multiArchSameDependsOnSame();
     void removingTheDaemonKeeps_data();
     void removingTheDaemonKeeps();
+    void devPackagesPullInWhatTheyName_data();
+    void devPackagesPullInWhatTheyName();
+    void consumerBuildsOnDevPackages_data();
+    void consumerBuildsOnDevPackages();
     void noBuildFolderInInstalledFiles_data();
     void noBuildFolderInInstalledFiles();
     void hostIgnoresFileAtOldBuildPath();
@@ -246,8 +250,8 @@ void PackagesTest::packageSplit_data()
     QTest::addRow("Arabic catalogue") << "usr/share/l10n/velmoratouch/clock_ar.qm" << plugin;
     QTest::addRow("clock library") << lib + QStringLiteral("libstatusindicatormenu-alarms.so.1") << library;
     QTest::addRow("link name") << lib + QStringLiteral("libstatusindicatormenu-alarms.so") << dev;
-    QTest::addRow("header") << "usr/include/clock/ztalarmevent.h" << dev;
-    QTest::addRow("export header") << "usr/include/clock/clock_export.h" << dev;
+    QTest::addRow("header") << "usr/include/statusindicatormenu-alarms/clock/ztalarmevent.h" << dev;
+    QTest::addRow("export header") << "usr/include/statusindicatormenu-alarms/clock/clock_export.h" << dev;
     QTest::addRow("CMake package") << lib + QStringLiteral("cmake/ClockAlarms/ClockAlarmsConfig.cmake") << dev;
     QTest::addRow("CMake targets") << lib + QStringLiteral("cmake/ClockAlarms/ClockAlarmsTargets.cmake") << dev;
     QTest::addRow("pkg-config file") << lib + QStringLiteral("pkgconfig/statusindicatormenu-alarms.pc") << dev;
@@ -272,8 +276,8 @@ void PackagesTest::packageSplit_data()
     QTest::addRow("clock CLI's manual") << "usr/share/man/man1/clock-alarm.1.gz" << "clock-alarm";
     QTest::addRow("property tool's manual") << "usr/share/man/man1/propwatcher-publish.1.gz" << "propwatcher-tools";
     QTest::addRow("UI framework link name") << lib + QStringLiteral("libvelmoratouch.so") << QStringLiteral("velmora-platform-dev");
-    QTest::addRow("UI framework headers") << "usr/include/velmoratouch/vlocale.h" << "velmora-platform-dev";
-    QTest::addRow("client library headers") << "usr/include/kalend/kalendinterface.h" << "velmora-platform-dev";
+    QTest::addRow("UI framework headers") << "usr/include/statusindicatormenu-alarms/velmoratouch/vlocale.h" << "velmora-platform-dev";
+    QTest::addRow("client library headers") << "usr/include/statusindicatormenu-alarms/kalend/kalendinterface.h" << "velmora-platform-dev";
 }
 
 void PackagesTest::packageSplit()
@@ -459,6 +463,107 @@ void PackagesTest::removingTheDaemonKeeps()
         }
     }
     QVERIFY2(!removed.contains(package), qPrintable(QStringList(removed.values()).join(QLatin1Char(' '))));
+}
+
+void PackagesTest::devPackagesPullInWhatTheyName_data()
+{
+    QTest::addColumn<QString>("file");
+    // What the CMake package and the pkg-config file ask for: the Qt
+    // modules they name, each by the file that must be installed for it.
+    const QString multiarch = QFileInfo(m_libDir).fileName();
+    QFile config(installed(m_libDir + QStringLiteral("/cmake/ClockAlarms/ClockAlarmsConfig.cmake")));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch qt = QRegularExpression(QStringLiteral("find_dependency\\(Qt5 [0-9.]+ COMPONENTS ([A-Za-z ]+)\\)"))
+                                           .match(QString::fromUtf8(config.readAll()));
+    QVERIFY(qt.hasMatch());
+    for (const QString &component : qt.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QTest::addRow("CMake Qt5%s", qPrintable(component))
+            << QStringLiteral("/usr/lib/%1/cmake/Qt5%2/Qt5%2Config.cmake").arg(multiarch, component);
+    }
+    QFile pc(installed(m_libDir + QStringLiteral("/pkgconfig/statusindicatormenu-alarms.pc")));
+    QVERIFY(pc.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch requires = QRegularExpression(QStringLiteral("\\nRequires: ([^\\n]+)")).match(QString::fromUtf8(pc.readAll()));
+    QVERIFY(requires.hasMatch());
+    for (const QString &module : requires.captured(1).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts))
+        QTest::addRow("pkg-config %s", qPrintable(module)) << QStringLiteral("/usr/lib/%1/pkgconfig/%2.pc").arg(multiarch, module);
+}
+
+void PackagesTest::devPackagesPullInWhatTheyName()
+{
+    QFETCH(QString, file);
+    int code = -1;
+    // The Debian package that holds the file on this machine (a build
+    // dependency, so it is here)...
+    const QString owner = run(QStringLiteral("dpkg-query"), {QStringLiteral("-S"), file}, &code).section(QLatin1Char(':'), 0, 0).trimmed();
+    QVERIFY2(code == 0 && !owner.isEmpty(), qPrintable(file));
+    // ...is among what installing the -dev package installs.
+    QSet<QString> pulled;
+    QStringList queue{QStringLiteral("libstatusindicatormenu-alarms-dev")};
+    while (!queue.isEmpty()) {
+        const QString package = queue.takeFirst();
+        if (pulled.contains(package))
+            continue;
+        pulled.insert(package);
+        QString depends;
+        if (m_fields.contains(package)) {
+            depends = m_fields.value(package).value(QStringLiteral("Depends")) + QLatin1Char(',')
+                      + m_fields.value(package).value(QStringLiteral("Pre-Depends"));
+        } else {
+            depends = run(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Depends},${Pre-Depends}"), package}, &code);
+            if (code != 0)
+                continue; // a virtual package or one that is not here
+        }
+        // The first alternative is the one apt installs.
+        for (const QStringList &clause : dependencyClauses(depends))
+            queue << clause.first();
+    }
+    QVERIFY2(pulled.contains(owner), qPrintable(owner + QStringLiteral(" (") + file + QStringLiteral(") is not pulled in")));
+}
+
+void PackagesTest::consumerBuildsOnDevPackages_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("pkgConfigPath");
+    const QString lib = installed(m_libDir);
+    QTest::addRow("CMake package") << QStringList{QStringLiteral("-DClockAlarms_DIR=") + lib + QStringLiteral("/cmake/ClockAlarms")}
+                                   << QString();
+    QTest::addRow("pkg-config") << QStringList{QStringLiteral("-DCONSUMER_USE_PKGCONFIG=ON")} << lib + QStringLiteral("/pkgconfig");
+}
+
+void PackagesTest::consumerBuildsOnDevPackages()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, pkgConfigPath);
+    // Someone else's program, built on the unpacked -dev packages alone
+    // (and the system's Qt they pull in), with only the flags they give.
+    QTemporaryDir build;
+    QVERIFY(build.isValid());
+    QProcessEnvironment env = TestBus::childEnvironment();
+    if (!pkgConfigPath.isEmpty())
+        env.insert(QStringLiteral("PKG_CONFIG_PATH"), pkgConfigPath);
+    env.remove(QStringLiteral("CMAKE_PREFIX_PATH"));
+    const auto step = [&](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        const bool done = process.waitForFinished(900000);
+        const QString out = QString::fromUtf8(process.readAll());
+        return done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? QString() : out + QStringLiteral("\nfailed");
+    };
+    QString failure = step(QStringLiteral("cmake"), QStringList{QStringLiteral("-S"), QStringLiteral(SOURCE_DIR "/tests/consumer"),
+                                                                QStringLiteral("-B"), build.path(),
+                                                                QStringLiteral("-DCMAKE_BUILD_TYPE=Release")}
+                                                        + options);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = step(QStringLiteral("cmake"), {QStringLiteral("--build"), build.path()});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QProcess consumer;
+    consumer.setProcessEnvironment(env);
+    consumer.start(build.filePath(QStringLiteral("clock-consumer")), QStringList());
+    QVERIFY(consumer.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(consumer.readAllStandardOutput()), QStringLiteral("clock-consumer: ok\n"));
+    QCOMPARE(consumer.exitCode(), 0);
 }
 
 void PackagesTest::noBuildFolderInInstalledFiles_data()
