@@ -118,12 +118,9 @@ bool TestBus::launch(const QString &serviceDir)
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
     qputenv("XDG_RUNTIME_DIR", m_dir->path().toUtf8());
     // A daemon started without a store of its own keeps its events under
-    // the bus's folder, not in the real data folder; nothing run on this bus
-    // reads or writes the settings, cache or state of whoever runs the tests.
+    // the bus's folder, not in the real data folder. (The settings, cache
+    // and state folders are the test's own already: tests/CMakeLists.txt.)
     qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", m_dir->filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("XDG_STATE_HOME", m_dir->filePath(QStringLiteral("state")).toUtf8());
     return true;
 }
 

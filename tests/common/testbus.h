@@ -17,8 +17,8 @@
 // own: it starts services only from the folder it is given, never from the
 // machine's or the user's service folders. Start it before anything touches
 // QDBusConnection::sessionBus(): it points DBUS_SESSION_BUS_ADDRESS (and
-// XDG_RUNTIME_DIR and the XDG data, config, cache and state folders) at
-// itself, and is stopped when the object goes.
+// XDG_RUNTIME_DIR, XDG_DATA_HOME) at itself, and is stopped when the object
+// goes.
 class TestBus
 {
 public:

@@ -133,7 +133,7 @@ void IsolationTest::busStartsOnlyItsOwnServices()
 void IsolationTest::busMovesTheUserFolders_data()
 {
     QTest::addColumn<QByteArray>("variable");
-    for (const char *name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    for (const char *name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
         QTest::addRow("%s", name) << QByteArray(name);
 }
 
