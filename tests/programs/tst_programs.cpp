@@ -30,7 +30,7 @@ void ProgramsTest::initTestCase()
 {
     // The programs named by the build: those the packages install.
     const QStringList programs = QStringLiteral(ALARMS_PROGRAMS).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const char *name : {"kalendd", "statusmenu-host", "clock-alarm", "propwatcher-publish"})
+    for (const char *name : {"kalendd", "statusmenu-host", "clock-alarm", "propwatcher-publish", "clock"})
         QVERIFY2(programs.contains(QLatin1String(name) + QStringLiteral(":1")), name);
 }
 
