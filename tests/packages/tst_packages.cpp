@@ -267,6 +267,7 @@ void PackagesTest::packageSplit_data()
     QTest::addRow("clock's user unit") << "usr/lib/systemd/user/clock.service" << "clock-app";
     QTest::addRow("clock's menu entry") << "usr/share/applications/com.tarvik.clock.desktop" << "clock-app";
     QTest::addRow("clock's icon") << "usr/share/icons/hicolor/scalable/apps/com.tarvik.clock.svg" << "clock-app";
+    QTest::addRow("clock's manual") << "usr/share/man/man1/clock.1.gz" << "clock-app";
     QTest::addRow("UI framework") << lib + QStringLiteral("libvelmoratouch.so.1") << QStringLiteral("libvelmoratouch1");
     QTest::addRow("property library") << lib + QStringLiteral("libpropwatcher.so.1") << QStringLiteral("libpropwatcher1");
     QTest::addRow("system-time library") << lib + QStringLiteral("libztsystem2.so.1") << QStringLiteral("libztsystem2-1");
