@@ -17,7 +17,9 @@
 
 namespace {
 
-// A .service file that starts a program leaving a mark and ending at once.
+// A .service file that starts a program leaving a mark and failing at once
+// (a failure the bus answers at once, where a clean exit would keep the
+// caller waiting for the name).
 bool writeService(const QString &dir, const QString &name, const QString &mark)
 {
     if (!QDir().mkpath(dir))
@@ -25,7 +27,7 @@ bool writeService(const QString &dir, const QString &name, const QString &mark)
     QFile file(QDir(dir).filePath(name + QStringLiteral(".service")));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=/usr/bin/touch %2\n").arg(name, mark);
+    const QString text = QStringLiteral("[D-BUS Service]\nName=%1\nExec=/bin/sh -c 'touch \"%2\"; exit 3'\n").arg(name, mark);
     return file.write(text.toUtf8()) > 0;
 }
 
