@@ -27,14 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-dbus-daemon --session --fork --print-address=3 --print-pid=4 \
-    --address="unix:path=$RUN_DIR/bus" 3>"$RUN_DIR/bus.address" 4>"$RUN_DIR/bus.pid"
-BUS_PID="$(cat "$RUN_DIR/bus.pid")"
-DBUS_SESSION_BUS_ADDRESS="$(cat "$RUN_DIR/bus.address")"
-export DBUS_SESSION_BUS_ADDRESS
+start_isolated_bus "$RUN_DIR"
 export XDG_RUNTIME_DIR="$RUN_DIR"
 # Nothing of the user's own settings or data takes part.
 export XDG_CONFIG_HOME="$RUN_DIR/config" XDG_DATA_HOME="$RUN_DIR/data"
+export XDG_CACHE_HOME="$RUN_DIR/cache" XDG_STATE_HOME="$RUN_DIR/state"
 unset QT_LOGGING_RULES
 
 say "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), load $(cut -d' ' -f1-3 /proc/loadavg)"

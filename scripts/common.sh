@@ -15,7 +15,7 @@ REQUIRED_PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev libsqlite3-dev libkf5coreaddons-dev
     dbus-daemon fonts-dejavu-core faketime xvfb python3-pyatspi at-spi2-core libxcb1-dev fonts-wqy-microhei
     cmake g++ make
-    debhelper dpkg-dev fakeroot lintian pkgconf reuse
+    debhelper dpkg-dev fakeroot lintian pkgconf reuse help2man
 )
 
 say() { printf '%s\n' "$*"; }
@@ -50,6 +50,36 @@ ensure_packages() {
     export DEBIAN_FRONTEND=noninteractive
     apt-get update
     apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# A private session bus for the demo and the benchmarks, on a configuration
+# of its own: the machine's session.conf would start services from the
+# system's and the user's service folders (an installed kalendd on the
+# user's own alarms). This one starts no service on demand.
+# start_isolated_bus DIR: the bus listens on DIR/bus and runs in the
+# background; sets BUS_PID and exports DBUS_SESSION_BUS_ADDRESS.
+start_isolated_bus() {
+    local dir="$1"
+    cat >"$dir/bus.conf" <<EOF_CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:path=$dir/bus</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF_CONF
+    dbus-daemon --config-file="$dir/bus.conf" --fork --nopidfile \
+        --print-address=3 --print-pid=4 \
+        3>"$dir/bus.address" 4>"$dir/bus.pid"
+    BUS_PID="$(cat "$dir/bus.pid")"
+    DBUS_SESSION_BUS_ADDRESS="$(cat "$dir/bus.address")"
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # The build type is the user's choice for a build folder; a new folder gets

@@ -79,14 +79,10 @@ prepare_demo_dir() {
 
 # A private dbus-daemon: nothing of the demo touches a bus of the machine.
 start_private_bus() {
-    dbus-daemon --session --fork --nopidfile \
-        --print-address=3 --print-pid=4 \
-        --address="unix:path=$DEMO_DIR/run/bus" \
-        3>"$DEMO_DIR/run/bus.address" 4>"$DEMO_DIR/run/bus.pid"
-    BUS_PID="$(cat "$DEMO_DIR/run/bus.pid")"
-    DBUS_SESSION_BUS_ADDRESS="$(cat "$DEMO_DIR/run/bus.address")"
-    export DBUS_SESSION_BUS_ADDRESS
+    start_isolated_bus "$DEMO_DIR/run"
     export XDG_RUNTIME_DIR="$DEMO_DIR/run"
+    # Nothing of the person's own settings or data takes part.
+    export XDG_CONFIG_HOME="$DEMO_DIR/config" XDG_DATA_HOME="$DEMO_DIR/data"
     say "Private session bus: $DBUS_SESSION_BUS_ADDRESS"
 }
 
@@ -94,7 +90,10 @@ start_private_bus() {
 prepare_locale() {
     export VELMORA_LOCALE_FILE="$DEMO_DIR/locale.conf"
     printf '[locale]\nname=en_US\n' >"$VELMORA_LOCALE_FILE"
+    # The build tree's catalogues and plug-in, named here: installed
+    # programs find theirs under the install prefix, never in a build tree.
     export VELMORA_TRANSLATIONS_DIR="$BUILD_DIR/translations"
+    export STATUSMENU_PLUGIN="$BUILD_DIR/lib/libstatusindicatormenu-alarms.so"
 }
 
 # The clock code traces every call at debug level; the demo shows results.

@@ -83,6 +83,7 @@ int AlarmCommands::run(const Command &command)
     case CommandKind::Skip:
         return skip(command.cookie);
     case CommandKind::Help:
+    case CommandKind::Version:
     case CommandKind::Serve:
         break;
     }

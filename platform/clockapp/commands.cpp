@@ -50,7 +50,7 @@ struct OptionRule
     const char *description; // lines of the help text
     bool alarmOption; // applies to add and set only
 };
-constexpr std::array<OptionRule, 8> optionRules = {{
+constexpr std::array<OptionRule, 9> optionRules = {{
     {nullptr, "days", "DAYS",
      "mon,tue,wed,thu,fri,sat,sun, or weekdays,\n"
      "weekend, daily; once (the default of add) rings once",
@@ -65,6 +65,7 @@ constexpr std::array<OptionRule, 8> optionRules = {{
      "CLOCK_ALARM_VERBOSE=1 in the environment)",
      false},
     {"h", "help", nullptr, "this text", false},
+    {nullptr, "version", nullptr, "the program's name and version", false},
 }};
 
 QCommandLineOption commandLineOption(const OptionRule &rule)
@@ -281,6 +282,11 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
     result.verbose = parser.isSet(QStringLiteral("verbose"));
     if (parser.isSet(QStringLiteral("help"))) {
         result.kind = CommandKind::Help;
+        command = result;
+        return true;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        result.kind = CommandKind::Version;
         command = result;
         return true;
     }

@@ -55,6 +55,10 @@ int main(int argc, char *argv[])
         out << ClockApp::usage() << Qt::flush;
         return 0;
     }
+    if (command.kind == ClockApp::CommandKind::Version) {
+        out << "clock-alarm " ALARMS_VERSION "\n" << Qt::flush;
+        return 0;
+    }
     if (command.kind == ClockApp::CommandKind::Serve)
         return ClockApp::runLaunchService();
 

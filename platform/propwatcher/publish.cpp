@@ -37,7 +37,8 @@ const char usage[] =
     "  --unset               no value: the name is owned, nothing is published\n"
     "Each line read on stdin is a new VALUE in the same form (double quotes\n"
     "keep spaces in a word); \"quit\" stops.\n"
-    "--ignore-stdin keeps running when stdin is closed or not a terminal.\n";
+    "--ignore-stdin keeps running when stdin is closed or not a terminal.\n"
+    "--version prints the program's name and version; --help, this text.\n";
 
 struct Parsed
 {
@@ -203,6 +204,10 @@ int main(int argc, char **argv)
     bool watchStdin = true;
     if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
         fputs(usage, stdout);
+        return 0;
+    }
+    if (!args.isEmpty() && args.first() == QLatin1String("--version")) {
+        fputs("propwatcher-publish " ALARMS_VERSION "\n", stdout);
         return 0;
     }
     if (!args.isEmpty() && args.first() == QLatin1String("--ignore-stdin")) {

@@ -42,11 +42,9 @@ QString defaultPluginPath()
     const QString fromEnv = qEnvironmentVariable("STATUSMENU_PLUGIN");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    const QString built = QStringLiteral(STATUSMENU_BUILD_PLUGIN);
-    if (QFileInfo::exists(built))
-        return built;
-    // Installed: the plug-in folder relative to this program, whatever the
-    // prefix was; else the folder it was configured for.
+    // The plug-in folder relative to this program, whatever the prefix was;
+    // else the folder it was configured for. Never a build tree: a path
+    // into one would load whatever someone put there.
     const QString beside = QDir(QCoreApplication::applicationDirPath())
                                .filePath(QStringLiteral(STATUSMENU_PLUGIN_RELATIVE_DIR "/") + QLatin1String(pluginFileName));
     if (QFileInfo::exists(beside))
@@ -118,7 +116,7 @@ bool takePluginArgument(int &argc, char **argv, QString &path)
     return found;
 }
 
-// Help needs no window system: answered without one, they work
+// Help and the version need no window system: answered without one, they work
 // in any terminal.
 bool asksForHelp(int argc, char **argv)
 {
@@ -126,7 +124,7 @@ bool asksForHelp(int argc, char **argv)
         const QByteArray arg(argv[i]);
         if (arg == "--")
             break;
-        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all")
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v" || arg == "--version")
             return true;
     }
     return false;
@@ -182,6 +180,7 @@ int main(int argc, char **argv)
     }
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("statusmenu-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ALARMS_VERSION));
     // Each line as the plug-in wrote it, without the category in front
     // (QT_MESSAGE_PATTERN still wins).
     qSetMessagePattern(QStringLiteral("%{message}"));
@@ -196,8 +195,9 @@ int main(int argc, char **argv)
         "Exit status: 0 done, 1 the screenshot could not be written, 2 no plug-in to show,\n"
         "3 a screenshot of an alarm item that could not read its alarms (the reason is on stderr)."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption pluginOption(QStringLiteral("plugin"),
-        QStringLiteral("Plug-in library to load (default: $STATUSMENU_PLUGIN, the build tree's, the installed one)."),
+        QStringLiteral("Plug-in library to load (default: $STATUSMENU_PLUGIN, else the installed one)."),
         QStringLiteral("PATH"));
     const QCommandLineOption printOption(QStringLiteral("print"),
         QStringLiteral("Print the item's title, subtitle and icon at start and on every change."));

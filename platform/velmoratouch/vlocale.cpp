@@ -439,17 +439,14 @@ QString VLocale::catalogueDirectory()
     const QString explicitDir = qEnvironmentVariable("VELMORA_TRANSLATIONS_DIR");
     if (!explicitDir.isEmpty())
         return explicitDir;
-    // A library in the build tree uses the build tree's catalogues; an
-    // installed one those installed beside it, wherever the prefix went.
+    // The catalogues installed beside the library, wherever the prefix went,
+    // else those of the prefix it was built for. Nothing of the build tree:
+    // tests and the demo name theirs in VELMORA_TRANSLATIONS_DIR.
     const QString libDir = libraryDirectory();
     if (!libDir.isEmpty()) {
-        if (libDir == QFileInfo(QStringLiteral(VELMORA_BUILD_LIB_DIR)).canonicalFilePath())
-            return QStringLiteral(VELMORA_TRANSLATIONS_BUILD_DIR);
         const QString besides = QDir(libDir).filePath(QStringLiteral(VELMORA_TRANSLATIONS_RELATIVE_DIR));
         if (QFileInfo(besides).isDir())
             return QDir::cleanPath(besides);
     }
-    if (QFileInfo(QStringLiteral(VELMORA_TRANSLATIONS_INSTALL_DIR)).isDir())
-        return QStringLiteral(VELMORA_TRANSLATIONS_INSTALL_DIR);
-    return QStringLiteral(VELMORA_TRANSLATIONS_BUILD_DIR);
+    return QStringLiteral(VELMORA_TRANSLATIONS_INSTALL_DIR);
 }

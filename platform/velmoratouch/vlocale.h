@@ -19,8 +19,8 @@
 // else en_US.
 // Catalogues are <name>_<locale>.qm (then its parents down to
 // <name>_<language>.qm), with <name>_en.qm under it for what that lacks, in
-// $VELMORA_TRANSLATIONS_DIR, else the installed catalogue folder, else the
-// build tree's.
+// $VELMORA_TRANSLATIONS_DIR, else the catalogue folder installed beside the
+// library, else that of the configured install prefix.
 class VLocale : public QObject
 {
     Q_OBJECT

@@ -198,6 +198,8 @@ void ClockAlarmCommandsTest::commandLines_data()
     QTest::addRow("help option") << QStringList{QStringLiteral("--help")} << CommandKind::Help << -1LL << QStringLiteral("");
     QTest::addRow("help after a command") << QStringList{QStringLiteral("add"), QStringLiteral("25:00"), QStringLiteral("-h")} << CommandKind::Help << -1LL << QStringLiteral("");
     QTest::addRow("help command") << QStringList{QStringLiteral("help")} << CommandKind::Help << -1LL << QStringLiteral("");
+    QTest::addRow("version option") << QStringList{QStringLiteral("--version")} << CommandKind::Version << -1LL << QStringLiteral("");
+    QTest::addRow("version after a command") << QStringList{QStringLiteral("list"), QStringLiteral("--version")} << CommandKind::Version << -1LL << QStringLiteral("");
     QTest::addRow("add time only") << QStringList{QStringLiteral("add"), QStringLiteral("7:05")} << CommandKind::Add << -1LL << QStringLiteral("time=07:05");
     QTest::addRow("add everything")
         << QStringList{QStringLiteral("add"), QStringLiteral("06:30"), QStringLiteral("--days"), QStringLiteral("mon,fri"), QStringLiteral("--title"), QStringLiteral("Gym"), QStringLiteral("--snooze"), QStringLiteral("5"), QStringLiteral("--sound"),

@@ -38,6 +38,29 @@ ProgramRun runProgram(const QString &name, const QStringList &arguments, const Q
     return run;
 }
 
+QByteArray TestBus::busConfiguration(const QString &socket, const QString &serviceDir)
+{
+    // The session bus's own rules (anyone on it may own a name and send to
+    // any), no include of the system's files.
+    QString text = QStringLiteral(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig>\n"
+        "  <type>session</type>\n"
+        "  <keep_umask/>\n"
+        "  <listen>unix:path=%1</listen>\n").arg(socket.toHtmlEscaped());
+    if (!serviceDir.isEmpty())
+        text += QStringLiteral("  <servicedir>%1</servicedir>\n").arg(serviceDir.toHtmlEscaped());
+    text += QStringLiteral(
+        "  <policy context=\"default\">\n"
+        "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+        "    <allow eavesdrop=\"true\"/>\n"
+        "    <allow own=\"*\"/>\n"
+        "  </policy>\n"
+        "</busconfig>\n");
+    return text.toUtf8();
+}
+
 TestBus::TestBus() = default;
 
 TestBus::~TestBus()
@@ -71,32 +94,17 @@ bool TestBus::launch(const QString &serviceDir)
     // a file, read only when the daemon fails.
     const QString log = m_dir->filePath(QStringLiteral("dbus-daemon.log"));
     m_daemon.process().setStandardErrorFile(log);
-    QString config = QStringLiteral("--session");
-    if (!serviceDir.isEmpty()) {
-        // The session bus's own settings, but only our service folder.
-        const QString file = m_dir->filePath(QStringLiteral("bus.conf"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        out.write(QStringLiteral(
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig>\n"
-            "  <type>session</type>\n"
-            "  <keep_umask/>\n"
-            "  <listen>unix:path=%1</listen>\n"
-            "  <servicedir>%2</servicedir>\n"
-            "  <policy context=\"default\">\n"
-            "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-            "    <allow eavesdrop=\"true\"/>\n"
-            "    <allow own=\"*\"/>\n"
-            "  </policy>\n"
-            "</busconfig>\n").arg(socket.toHtmlEscaped(), serviceDir.toHtmlEscaped()).toUtf8());
-        out.close();
-        config = QStringLiteral("--config-file=") + file;
-    }
+    // A configuration of our own, never the machine's session.conf: that one
+    // lists the system's and the user's service folders, from which the bus
+    // would start an installed kalendd on the user's own store. This bus
+    // starts services from serviceDir alone, or from no folder at all.
+    const QString file = m_dir->filePath(QStringLiteral("bus.conf"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(busConfiguration(socket, serviceDir)) < 0)
+        return false;
+    out.close();
     if (m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                       {QStringLiteral("--config-file=") + file, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                         QStringLiteral("--print-address=1"), QStringLiteral("--address=unix:path=") + socket}))
         m_address = m_daemon.nextLine(10000).trimmed();
     if (m_address.isEmpty()) {
@@ -110,7 +118,8 @@ bool TestBus::launch(const QString &serviceDir)
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
     qputenv("XDG_RUNTIME_DIR", m_dir->path().toUtf8());
     // A daemon started without a store of its own keeps its events under
-    // the bus's folder, not in the real data folder.
+    // the bus's folder, not in the real data folder. (The settings, cache
+    // and state folders are the test's own already: tests/CMakeLists.txt.)
     qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
     return true;
 }
@@ -130,7 +139,8 @@ QProcessEnvironment TestBus::hostEnvironment(const QString &localeFile)
     // the host's output holds only the lines the tests read.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tarvik.clock.debug=false"));
     env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
-    env.remove(QStringLiteral("STATUSMENU_PLUGIN"));
+    // The tree's plug-in, never one installed on the machine.
+    env.insert(QStringLiteral("STATUSMENU_PLUGIN"), QStringLiteral(TEST_PLUGIN_PATH));
     return env;
 }
 

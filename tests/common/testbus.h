@@ -13,16 +13,19 @@
 
 #include "childprocess.h"
 
-// A private session bus for one test process. Start it before anything
-// touches QDBusConnection::sessionBus(): it points DBUS_SESSION_BUS_ADDRESS
-// (and XDG_RUNTIME_DIR, XDG_DATA_HOME) at itself, and is stopped when the
-// object goes.
+// A private session bus for one test process, on a configuration of its
+// own: it starts services only from the folder it is given, never from the
+// machine's or the user's service folders. Start it before anything touches
+// QDBusConnection::sessionBus(): it points DBUS_SESSION_BUS_ADDRESS (and
+// XDG_RUNTIME_DIR, XDG_DATA_HOME) at itself, and is stopped when the object
+// goes.
 class TestBus
 {
 public:
     TestBus();
     ~TestBus();
 
+    // A bus that starts no service on demand.
     bool start();
     // A bus that starts services on demand from the .service files in
     // serviceDir, and from no other folder.
@@ -35,9 +38,12 @@ public:
     // Environment for a child process on this bus, without the fake clock
     // of the test itself unless keepFakeClock.
     static QProcessEnvironment childEnvironment(bool keepFakeClock = false);
-    // For statusmenu-host with the real plug-in, following the given locale
-    // settings file, on the fixed clock.
+    // For statusmenu-host with the tree's plug-in (STATUSMENU_PLUGIN),
+    // following the given locale settings file, on the fixed clock.
     static QProcessEnvironment hostEnvironment(const QString &localeFile);
+
+    // The configuration such a bus runs on (dbus-daemon --config-file).
+    static QByteArray busConfiguration(const QString &socket, const QString &serviceDir);
 
 private:
     bool launch(const QString &serviceDir);

@@ -87,7 +87,8 @@ QProcessEnvironment StatusMenuHostTest::environment() const
 {
     QProcessEnvironment env = TestBus::childEnvironment();
     env.insert(QStringLiteral("VELMORA_LOCALE_FILE"), m_localeFile);
-    env.remove(QStringLiteral("STATUSMENU_PLUGIN"));
+    // The tree's plug-in: a host under test never looks for an installed one.
+    env.insert(QStringLiteral("STATUSMENU_PLUGIN"), QStringLiteral(TEST_PLUGIN_PATH));
     return env;
 }
 
@@ -126,10 +127,12 @@ void StatusMenuHostTest::pluginSearch_data()
 
     const QString fake = QStringLiteral(FAKE_PLUGIN_ITEM);
     const QString real = QStringLiteral(TEST_PLUGIN_PATH);
-    QTest::addRow("build tree by default") << QString() << QString() << noAlarmsLine();
+    // An empty column keeps the test environment's STATUSMENU_PLUGIN, the
+    // tree's plug-in.
+    QTest::addRow("the tree's from the environment") << QString() << QString() << noAlarmsLine();
     QTest::addRow("environment") << fake << QString() << fakeItemLine(0);
     QTest::addRow("argument over environment") << fake << real << noAlarmsLine();
-    QTest::addRow("argument") << QString() << fake << fakeItemLine(0);
+    QTest::addRow("argument over the tree's") << QString() << fake << fakeItemLine(0);
 }
 
 void StatusMenuHostTest::pluginSearch()

@@ -74,6 +74,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kalendd"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ALARMS_VERSION));
     // Each line as the code wrote it, without the category in front
     // (QT_MESSAGE_PATTERN still wins).
     qSetMessagePattern(QStringLiteral("%{message}"));
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
         "confirmed; a change that cannot be saved is refused.")
                                          .arg(defaultPath.isEmpty() ? QStringLiteral("unknown") : defaultPath));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption stateOption(
         QStringLiteral("state"),
         QStringLiteral("Keep the events in the database <file> instead. A missing file is created at the "
