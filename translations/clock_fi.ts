@@ -228,19 +228,61 @@
     </message>
     <message id="qtn_cloc_ring_state_ringing">
         <source>ringing</source>
-        <translation>soi</translation>
+        <translation>ringing</translation>
     </message>
     <message id="qtn_cloc_ring_state_snoozed">
         <source>snoozed until %1</source>
-        <translation>torkuttu klo %1 asti</translation>
+        <translation>snoozed until %1</translation>
     </message>
     <message id="qtn_cloc_ring_state_missed">
         <source>missed at %1</source>
-        <translation>jäi huomaamatta klo %1</translation>
+        <translation>missed at %1</translation>
     </message>
     <message id="qtn_cloc_ring_state_skips">
         <source>skips %1</source>
-        <translation>ohitetaan %1</translation>
+        <translation>skips %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_not_saved">
+        <source>The alarm service could not save your answer. Please try again.</source>
+        <translation>Herätyspalvelu ei voinut tallentaa vastaustasi. Yritä uudelleen.</translation>
+    </message>
+    <message id="qtn_cloc_ring_no_service">
+        <source>The alarm service does not answer. Please try again.</source>
+        <translation>Herätyspalvelu ei vastaa. Yritä uudelleen.</translation>
+    </message>
+    <message id="qtn_cloc_ring_alarm">
+        <source>Alarm</source>
+        <translation>Herätys</translation>
+    </message>
+    <message id="qtn_cloc_ring_window">
+        <source>Alarm ringing: %1, %2</source>
+        <extracomment>Accessible name of the ringing window: the alarm&apos;s time and title</extracomment>
+        <translation>Herätys soi: %1, %2</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze">
+        <source>Snooze</source>
+        <translation>Torkku</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss">
+        <source>Dismiss</source>
+        <translation>Hylkää</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_for">
+        <source>Snooze for</source>
+        <translation>Torkun pituus</translation>
+    </message>
+    <message id="qtn_cloc_ring_minutes">
+        <source>%1 min</source>
+        <extracomment>A snooze length in minutes, short</extracomment>
+        <translation>%1 min</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_description">
+        <source>Rings again after the chosen minutes</source>
+        <translation>Soi uudelleen valittujen minuuttien kuluttua</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss_description">
+        <source>Ends this alarm; a repeating alarm rings again on its next day</source>
+        <translation>Lopettaa tämän herätyksen; toistuva herätys soi taas seuraavana päivänään</translation>
     </message>
 </context>
 </TS>

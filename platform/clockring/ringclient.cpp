@@ -168,11 +168,14 @@ void RingClient::watchAnswer(uint cookie, QDBusPendingCallWatcher *watcher)
         }
         qCWarning(lcRing).nospace() << "the answer to alarm " << cookie << " did not reach the daemon: "
                                     << error.name() << " " << error.message();
-        const QString text = error.name() == errorPrefix + QStringLiteral("StateNotSaved")
+        QString text;
+        if (error.name() == errorPrefix + QStringLiteral("StateNotSaved")) {
             //% "The alarm service could not save your answer. Please try again."
-            ? qtTrId("qtn_cloc_ring_not_saved")
+            text = qtTrId("qtn_cloc_ring_not_saved");
+        } else {
             //% "The alarm service does not answer. Please try again."
-            : qtTrId("qtn_cloc_ring_no_service");
+            text = qtTrId("qtn_cloc_ring_no_service");
+        }
         if (RingingWindow *window = m_windows.value(cookie))
             window->showFailure(text);
         // Unanswered, it rings on.
