@@ -192,8 +192,30 @@ void AlarmCommands::applyChanges(Clock::ZtAlarmEvent &alarm, const AlarmChanges 
     Clock::Utility::checkAndUpdateAlarm(alarm);
 }
 
+namespace {
+
+// A sound that is not there would make an alarm that rings with a fallback
+// tone at best: refuse it while the person is still at the terminal.
+bool checkSoundFile(const AlarmChanges &changes, QString &error)
+{
+    if (!changes.sound)
+        return true;
+    const QFileInfo file(*changes.sound);
+    if (!file.exists())
+        error = QStringLiteral("the sound file \"%1\" does not exist").arg(*changes.sound);
+    else if (!file.isFile() || !file.isReadable())
+        error = QStringLiteral("the sound file \"%1\" is not a readable file").arg(*changes.sound);
+    return error.isEmpty();
+}
+
+} // namespace
+
 int AlarmCommands::add(const AlarmChanges &changes)
 {
+    QString soundError;
+    if (!checkSoundFile(changes, soundError))
+        return fail(soundError);
+
     QList<long> cookies;
     if (!queryCookies(cookies))
         return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
@@ -214,6 +236,9 @@ int AlarmCommands::add(const AlarmChanges &changes)
 
 int AlarmCommands::change(long cookie, const AlarmChanges &changes)
 {
+    QString soundError;
+    if (!checkSoundFile(changes, soundError))
+        return fail(soundError);
     QList<long> cookies;
     if (!queryCookies(cookies))
         return fail(QStringLiteral("the time daemon does not answer on the session bus (is kalendd running?)"));
