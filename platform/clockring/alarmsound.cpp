@@ -9,6 +9,7 @@
 #include "sounddecoder.h"
 #include "volumeramp.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QPointer>
 #include <QVector>
@@ -89,9 +90,11 @@ struct AlarmSound::Playback
         auto *self = static_cast<Playback *>(data);
         QPointer<AlarmSound> owner = self->owner;
         const quint64 ring = self->ring;
+        // The moment the sound reached the output, not when we hear of it.
+        const qint64 at = QDateTime::currentMSecsSinceEpoch();
         if (owner)
             QMetaObject::invokeMethod(
-                owner.data(), [owner, ring] { if (owner) owner->onFirstAudio(ring); }, Qt::QueuedConnection);
+                owner.data(), [owner, ring, at] { if (owner) owner->onFirstAudio(ring, at); }, Qt::QueuedConnection);
         return GST_PAD_PROBE_REMOVE;
     }
 
@@ -267,11 +270,11 @@ void AlarmSound::onPipelineError(quint64 ring, const QString &reason)
     emit failed(reason);
 }
 
-void AlarmSound::onFirstAudio(quint64 ring)
+void AlarmSound::onFirstAudio(quint64 ring, qint64 atMs)
 {
     if (!m_playback || m_playback->ring != ring)
         return;
-    qCDebug(lcRing) << "first audio";
+    qCDebug(lcRing).nospace() << "first audio at " << atMs;
     emit audioStarted();
 }
 

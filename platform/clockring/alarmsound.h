@@ -55,7 +55,7 @@ signals:
 
 private:
     void onPipelineError(quint64 ring, const QString &reason);
-    void onFirstAudio(quint64 ring);
+    void onFirstAudio(quint64 ring, qint64 atMs);
 
     struct Playback;
     std::function<QString()> m_defaultTone;
