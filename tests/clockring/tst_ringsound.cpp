@@ -6,6 +6,7 @@
 // with CLOCK_AUDIO_FILE, with the fallbacks that keep it from being silent.
 
 #include "alarmsound.h"
+#include "utility.h"
 #include "builtintone.h"
 #include "sounddecoder.h"
 #include "volumeramp.h"
@@ -53,6 +54,7 @@ private slots:
     void ringFallsBack_data();
     void ringFallsBack();
     void stopEndsTheFile();
+    void vendorProfileNamesTheTone();
 
 private:
     QString soundFile(const QString &name, double amplitude, double seconds = 1.0);
@@ -282,6 +284,17 @@ void TestRingSound::stopEndsTheFile()
     const qint64 size = bytes.size();
     QTest::qWait(200);
     QCOMPARE(QFileInfo(out).size(), size);
+}
+
+void TestRingSound::vendorProfileNamesTheTone()
+{
+    // The profile the packages install, read as the clock reads it: its
+    // comments and section leave the tone of the sound theme the packages
+    // depend on.
+    const QString tone = Clock::Utility::fetchDefaultTone(m_dir.filePath(QStringLiteral("no-custom.ini")),
+                                                          QStringLiteral(VENDOR_PROFILE));
+    QCOMPARE(tone, QStringLiteral("/usr/share/sounds/freedesktop/stereo/alarm-clock-elapsed.oga"));
+    QVERIFY(tone != Clock::Utility::defaultToneFile);
 }
 
 QTEST_GUILESS_MAIN(TestRingSound)
