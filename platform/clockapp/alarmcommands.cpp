@@ -200,7 +200,8 @@ bool checkSoundFile(const AlarmChanges &changes, QString &error)
 {
     if (!changes.sound)
         return true;
-    const QFileInfo file(*changes.sound);
+    // The path as it will be stored (see applyChanges).
+    const QFileInfo file(QDir::cleanPath(QFileInfo(*changes.sound).absoluteFilePath()));
     if (!file.exists())
         error = QStringLiteral("the sound file \"%1\" does not exist").arg(*changes.sound);
     else if (!file.isFile() || !file.isReadable())
