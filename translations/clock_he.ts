@@ -228,19 +228,19 @@
     </message>
     <message id="qtn_cloc_ring_state_ringing">
         <source>ringing</source>
-        <translation>ringing</translation>
+        <translation>מצלצל</translation>
     </message>
     <message id="qtn_cloc_ring_state_snoozed">
         <source>snoozed until %1</source>
-        <translation>snoozed until %1</translation>
+        <translation>נדחה עד %1</translation>
     </message>
     <message id="qtn_cloc_ring_state_missed">
         <source>missed at %1</source>
-        <translation>missed at %1</translation>
+        <translation>הוחמץ ב־%1</translation>
     </message>
     <message id="qtn_cloc_ring_state_skips">
         <source>skips %1</source>
-        <translation>skips %1</translation>
+        <translation>ידלג על %1</translation>
     </message>
     <message id="qtn_cloc_ring_not_saved">
         <source>The alarm service could not save your answer. Please try again.</source>
