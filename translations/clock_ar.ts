@@ -246,5 +246,47 @@
         <source>skips %1</source>
         <translation>يتخطى %1</translation>
     </message>
+    <message id="qtn_cloc_ring_not_saved">
+        <source>The alarm service could not save your answer. Please try again.</source>
+        <translation>تعذر على خدمة المنبه حفظ إجابتك. يرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message id="qtn_cloc_ring_no_service">
+        <source>The alarm service does not answer. Please try again.</source>
+        <translation>خدمة المنبه لا تستجيب. يرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message id="qtn_cloc_ring_alarm">
+        <source>Alarm</source>
+        <translation>منبه</translation>
+    </message>
+    <message id="qtn_cloc_ring_window">
+        <source>Alarm ringing: %1, %2</source>
+        <extracomment>Accessible name of the ringing window: the alarm&apos;s time and title</extracomment>
+        <translation>المنبه يرن: %1، %2</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze">
+        <source>Snooze</source>
+        <translation>غفوة</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss">
+        <source>Dismiss</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_for">
+        <source>Snooze for</source>
+        <translation>مدة الغفوة</translation>
+    </message>
+    <message id="qtn_cloc_ring_minutes">
+        <source>%1 min</source>
+        <extracomment>A snooze length in minutes, short</extracomment>
+        <translation>%1 د</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_description">
+        <source>Rings again after the chosen minutes</source>
+        <translation>يرن مرة أخرى بعد الدقائق المختارة</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss_description">
+        <source>Ends this alarm; a repeating alarm rings again on its next day</source>
+        <translation>ينهي هذا المنبه؛ المنبه المتكرر يرن مرة أخرى في يومه التالي</translation>
+    </message>
 </context>
 </TS>

@@ -242,5 +242,47 @@
         <source>skips %1</source>
         <translation>überspringt %1</translation>
     </message>
+    <message id="qtn_cloc_ring_not_saved">
+        <source>The alarm service could not save your answer. Please try again.</source>
+        <translation>Der Weckdienst konnte Ihre Antwort nicht speichern. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message id="qtn_cloc_ring_no_service">
+        <source>The alarm service does not answer. Please try again.</source>
+        <translation>Der Weckdienst antwortet nicht. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message id="qtn_cloc_ring_alarm">
+        <source>Alarm</source>
+        <translation>Wecker</translation>
+    </message>
+    <message id="qtn_cloc_ring_window">
+        <source>Alarm ringing: %1, %2</source>
+        <extracomment>Accessible name of the ringing window: the alarm&apos;s time and title</extracomment>
+        <translation>Wecker klingelt: %1, %2</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze">
+        <source>Snooze</source>
+        <translation>Schlummern</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss">
+        <source>Dismiss</source>
+        <translation>Beenden</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_for">
+        <source>Snooze for</source>
+        <translation>Schlummern für</translation>
+    </message>
+    <message id="qtn_cloc_ring_minutes">
+        <source>%1 min</source>
+        <extracomment>A snooze length in minutes, short</extracomment>
+        <translation>%1 Min.</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_description">
+        <source>Rings again after the chosen minutes</source>
+        <translation>Klingelt nach den gewählten Minuten erneut</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss_description">
+        <source>Ends this alarm; a repeating alarm rings again on its next day</source>
+        <translation>Beendet diesen Wecker; ein wiederkehrender Wecker klingelt an seinem nächsten Tag wieder</translation>
+    </message>
 </context>
 </TS>

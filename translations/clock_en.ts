@@ -242,5 +242,47 @@
         <source>skips %1</source>
         <translation>skips %1</translation>
     </message>
+    <message id="qtn_cloc_ring_not_saved">
+        <source>The alarm service could not save your answer. Please try again.</source>
+        <translation>The alarm service could not save your answer. Please try again.</translation>
+    </message>
+    <message id="qtn_cloc_ring_no_service">
+        <source>The alarm service does not answer. Please try again.</source>
+        <translation>The alarm service does not answer. Please try again.</translation>
+    </message>
+    <message id="qtn_cloc_ring_alarm">
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message id="qtn_cloc_ring_window">
+        <source>Alarm ringing: %1, %2</source>
+        <extracomment>Accessible name of the ringing window: the alarm&apos;s time and title</extracomment>
+        <translation>Alarm ringing: %1, %2</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze">
+        <source>Snooze</source>
+        <translation>Snooze</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss">
+        <source>Dismiss</source>
+        <translation>Dismiss</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_for">
+        <source>Snooze for</source>
+        <translation>Snooze for</translation>
+    </message>
+    <message id="qtn_cloc_ring_minutes">
+        <source>%1 min</source>
+        <extracomment>A snooze length in minutes, short</extracomment>
+        <translation>%1 min</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_description">
+        <source>Rings again after the chosen minutes</source>
+        <translation>Rings again after the chosen minutes</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss_description">
+        <source>Ends this alarm; a repeating alarm rings again on its next day</source>
+        <translation>Ends this alarm; a repeating alarm rings again on its next day</translation>
+    </message>
 </context>
 </TS>

@@ -242,5 +242,47 @@
         <source>skips %1</source>
         <translation>hoppar över %1</translation>
     </message>
+    <message id="qtn_cloc_ring_not_saved">
+        <source>The alarm service could not save your answer. Please try again.</source>
+        <translation>Larmtjänsten kunde inte spara ditt svar. Försök igen.</translation>
+    </message>
+    <message id="qtn_cloc_ring_no_service">
+        <source>The alarm service does not answer. Please try again.</source>
+        <translation>Larmtjänsten svarar inte. Försök igen.</translation>
+    </message>
+    <message id="qtn_cloc_ring_alarm">
+        <source>Alarm</source>
+        <translation>Larm</translation>
+    </message>
+    <message id="qtn_cloc_ring_window">
+        <source>Alarm ringing: %1, %2</source>
+        <extracomment>Accessible name of the ringing window: the alarm&apos;s time and title</extracomment>
+        <translation>Larmet ringer: %1, %2</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze">
+        <source>Snooze</source>
+        <translation>Snooza</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss">
+        <source>Dismiss</source>
+        <translation>Avvisa</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_for">
+        <source>Snooze for</source>
+        <translation>Snooza i</translation>
+    </message>
+    <message id="qtn_cloc_ring_minutes">
+        <source>%1 min</source>
+        <extracomment>A snooze length in minutes, short</extracomment>
+        <translation>%1 min</translation>
+    </message>
+    <message id="qtn_cloc_ring_snooze_description">
+        <source>Rings again after the chosen minutes</source>
+        <translation>Ringer igen efter de valda minuterna</translation>
+    </message>
+    <message id="qtn_cloc_ring_dismiss_description">
+        <source>Ends this alarm; a repeating alarm rings again on its next day</source>
+        <translation>Avslutar detta larm; ett upprepat larm ringer igen på sin nästa dag</translation>
+    </message>
 </context>
 </TS>

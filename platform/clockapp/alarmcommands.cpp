@@ -218,8 +218,31 @@ void AlarmCommands::applyChanges(Clock::ZtAlarmEvent &alarm, const AlarmChanges 
     Clock::Utility::checkAndUpdateAlarm(alarm);
 }
 
+namespace {
+
+// A sound that is not there would make an alarm that rings with a fallback
+// tone at best: refuse it while the person is still at the terminal.
+bool checkSoundFile(const AlarmChanges &changes, QString &error)
+{
+    if (!changes.sound)
+        return true;
+    // The path as it will be stored (see applyChanges).
+    const QFileInfo file(QDir::cleanPath(QFileInfo(*changes.sound).absoluteFilePath()));
+    if (!file.exists())
+        error = QStringLiteral("the sound file \"%1\" does not exist").arg(*changes.sound);
+    else if (!file.isFile() || !file.isReadable())
+        error = QStringLiteral("the sound file \"%1\" is not a readable file").arg(*changes.sound);
+    return error.isEmpty();
+}
+
+} // namespace
+
 int AlarmCommands::add(const AlarmChanges &changes)
 {
+    QString soundError;
+    if (!checkSoundFile(changes, soundError))
+        return fail(soundError);
+
     QList<long> cookies;
     if (!queryCookies(cookies))
         return unreachable();
@@ -243,6 +266,9 @@ int AlarmCommands::add(const AlarmChanges &changes)
 
 int AlarmCommands::change(long cookie, const AlarmChanges &changes)
 {
+    QString soundError;
+    if (!checkSoundFile(changes, soundError))
+        return fail(soundError);
     QList<long> cookies;
     if (!queryCookies(cookies))
         return unreachable();

@@ -3,8 +3,12 @@
 
 #include "application.h"
 
+#include "alarmsound.h"
 #include "alarmwindow.h"
 #include "applicationadaptor.h"
+#include "ringclient.h"
+
+#include <utility.h>
 
 #include <busname.h>
 #include <vapplicationifproxy.h>
@@ -18,6 +22,9 @@ struct Application::Private
 {
     QPointer<AlarmWindow> alarmWindow;
     bool exported = false;
+    // Ringing: what the time daemon calls when an alarm is due.
+    std::unique_ptr<ClockRing::AlarmSound> sound;
+    std::unique_ptr<ClockRing::RingClient> ring;
 };
 
 Application::Application(QObject *parent)
@@ -55,6 +62,20 @@ Application::StartResult Application::start(QString *error)
         return StartResult::Failed;
     }
     d->exported = true;
+    // The ring object too: a clock started by a ring gets that ring as soon
+    // as it owns the name.
+    d->sound.reset(new ClockRing::AlarmSound([] { return Clock::Utility::fetchDefaultTone(); }));
+    d->sound->setOutputFile(ClockRing::AlarmSound::outputFileFromEnvironment());
+    d->ring.reset(new ClockRing::RingClient(bus, d->sound.get()));
+    if (!d->ring->exportInterface()) {
+        bus.unregisterObject(path);
+        d->exported = false;
+        d->ring.reset();
+        d->sound.reset();
+        if (error)
+            *error = QStringLiteral("cannot export %1 on the session bus").arg(ClockRing::RingClient::objectPath);
+        return StartResult::Failed;
+    }
     const QString name = QString::fromLatin1(serviceName());
     QString busError;
     const PlatformSupport::BusNameResult owned = PlatformSupport::ownBusName(bus, name, &busError);
@@ -62,6 +83,8 @@ Application::StartResult Application::start(QString *error)
         return StartResult::Started;
     bus.unregisterObject(path);
     d->exported = false;
+    d->ring.reset();
+    d->sound.reset();
     if (owned == PlatformSupport::BusNameResult::Taken) {
         if (error)
             *error = QStringLiteral("the name %1 is already taken on the session bus").arg(name);
@@ -70,6 +93,11 @@ Application::StartResult Application::start(QString *error)
     if (error)
         *error = QStringLiteral("cannot ask for %1: %2").arg(name, busError);
     return StartResult::Failed;
+}
+
+ClockRing::RingClient *Application::ringClient() const
+{
+    return d->ring.get();
 }
 
 AlarmWindow *Application::alarmWindow()

@@ -10,6 +10,10 @@
 
 #include <memory>
 
+namespace ClockRing {
+class RingClient;
+}
+
 namespace ClockWindow {
 
 class AlarmWindow;
@@ -39,6 +43,8 @@ public:
 
     // The alarm list, made the first time it is asked for.
     AlarmWindow *alarmWindow();
+    // The rings of the clock's alarms, once started.
+    ClockRing::RingClient *ringClient() const;
 
 public slots:
     void launch();

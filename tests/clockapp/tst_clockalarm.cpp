@@ -227,6 +227,7 @@ void ClockAlarmTest::soundPathIsStoredWhole()
     // The alarm dialog that plays the tone does not run in our directory.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    QVERIFY(QFile(dir.filePath(QStringLiteral("bell.wav"))).open(QIODevice::WriteOnly));
     const long cookie = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("12:00"), QStringLiteral("--sound"), QStringLiteral("tones/../bell.wav"), QStringLiteral("--off")},
                                                TestBus::childEnvironment(true), dir.path()));
     QVERIFY(cookie >= 0);
@@ -251,6 +252,9 @@ void ClockAlarmTest::badInputsChangeNothing_data()
     QTest::addRow("unknown option") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--repeat")} << QStringLiteral("unknown option --repeat");
     QTest::addRow("on and off") << QStringList{QStringLiteral("set"), existing, QStringLiteral("--on"), QStringLiteral("--off")} << QStringLiteral("--on and --off");
     QTest::addRow("unknown cookie in set") << QStringList{QStringLiteral("set"), QStringLiteral("999999"), QStringLiteral("07:00")} << QStringLiteral("no alarm with cookie 999999");
+    QTest::addRow("missing sound in add") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--sound"), QStringLiteral("/nonexistent.ogg")} << QStringLiteral("the sound file \"/nonexistent.ogg\" does not exist");
+    QTest::addRow("missing sound in set") << QStringList{QStringLiteral("set"), existing, QStringLiteral("--sound"), QStringLiteral("/nonexistent.ogg")} << QStringLiteral("the sound file \"/nonexistent.ogg\" does not exist");
+    QTest::addRow("folder as sound") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--sound"), QStringLiteral("/")} << QStringLiteral("the sound file \"/\" is not a readable file");
     QTest::addRow("unknown cookie in off") << QStringList{QStringLiteral("off"), QStringLiteral("999999")} << QStringLiteral("no alarm with cookie 999999");
     QTest::addRow("unknown cookie in remove") << QStringList{QStringLiteral("remove"), QStringLiteral("999999")} << QStringLiteral("no alarm with cookie 999999");
     QTest::addRow("cookie not a number") << QStringList{QStringLiteral("remove"), QStringLiteral("first")} << QStringLiteral("invalid cookie \"first\"");
