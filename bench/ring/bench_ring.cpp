@@ -337,7 +337,7 @@ double emptyWindowStartMs(const QProcessEnvironment &env)
     program.setProcessEnvironment(env);
     QElapsedTimer sinceStart;
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
-    program.start(QStringLiteral(BENCH_EMPTY_WINDOW), {});
+    program.start(QStringLiteral(BENCH_EMPTY_WINDOW), QStringList());
     sinceStart.start();
     double ms = -1;
     QByteArray output;
@@ -485,7 +485,7 @@ int main(int argc, char **argv)
     const qint64 clockPid = pidOf(clockService);
     QProcess empty;
     empty.setProcessEnvironment(ringBus.environment());
-    empty.start(QStringLiteral(BENCH_EMPTY_WINDOW), {});
+    empty.start(QStringLiteral(BENCH_EMPTY_WINDOW), QStringList());
     if (clockPid > 0 && empty.waitForStarted(10000)) {
         QThread::sleep(2); // past the empty program's start
         const qint64 clockBefore = contextSwitches(clockPid);

@@ -184,7 +184,7 @@ QVariantMap TestRingEndToEnd::ringState(uint cookie)
 quint64 TestRingEndToEnd::publishedTrigger(uint cookie)
 {
     unsigned long long ns = 0;
-    return Clock::Utility::publishedTriggerTime(long(cookie), ns) ? ns : 0;
+    return Clock::Utility::containsTriggerTime(long(cookie), ns) ? ns : 0;
 }
 
 bool TestRingEndToEnd::waitForPublished(uint cookie, quint64 ns)
