@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: LGPL-2.1-or-later
 
 # The whole system on a private session bus of its own: the time daemon
-# kalendd with sample alarms, the clock application answering launch
-# requests, and the status indicator menu with the alarm item. In a window
+# kalendd with sample alarms, the clock application that a tap on the item
+# opens and that rings the alarms, and the status indicator menu with the alarm item. In a window
 # when there is a display, else rendered to a PNG, with the item printed.
 #
 # Run from a terminal it stays until you quit; without one (CI, </dev/null)
@@ -118,11 +118,25 @@ start_kalendd() {
     say "Time daemon: kalendd, alarms kept in $(shown_path "$STATE_FILE")"
 }
 
-# The clock application: a tap on the item asks it to launch, and it says so
-# here with the line "clock-alarm: launch requested".
+# The clock application, waiting on the bus with no window: a tap on the
+# item opens its window (offscreen when there is no display), and an alarm
+# that comes due rings in it. This bus starts nothing on demand, so the demo
+# starts it as the session bus would.
 start_clock() {
-    "$CLOCK_ALARM" serve &
+    "$BUILD_DIR/bin/clock" --service &
     CLOCK_PID=$!
+    local tries=0
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetNameOwner string:com.tarvik.clock >/dev/null 2>&1; do
+        if ! kill -0 "$CLOCK_PID" 2>/dev/null; then
+            CLOCK_PID=""
+            die "the clock did not start (its message is above)"
+        fi
+        tries=$((tries + 1))
+        [ "$tries" -lt 100 ] || die "the clock did not come up on the private bus within 10 s"
+        sleep 0.1
+    done
+    say "Clock application: clock, opened by a tap on the item"
 }
 
 # Two sample alarms, unless the state already holds alarms of an earlier run.

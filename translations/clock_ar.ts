@@ -288,5 +288,38 @@
         <source>Ends this alarm; a repeating alarm rings again on its next day</source>
         <translation>ينهي هذا المنبه؛ المنبه المتكرر يرن مرة أخرى في يومه التالي</translation>
     </message>
+    <message id="qtn_cloc_ring_state">
+        <source>Alarm state</source>
+        <translation>حالة المنبه</translation>
+    </message>
+    <message id="qtn_cloc_cancel_snooze">
+        <source>Cancel snooze</source>
+        <translation>إلغاء الغفوة</translation>
+    </message>
+    <message id="qtn_cloc_cancel_skip">
+        <source>Ring next time</source>
+        <extracomment>Takes back the skip of the alarm&apos;s next ring</extracomment>
+        <translation>رنّ في المرة القادمة</translation>
+    </message>
+    <message id="qtn_cloc_skip_next">
+        <source>Skip next ring</source>
+        <translation>تخطَّ الرنين التالي</translation>
+    </message>
+    <message id="qtn_cloc_err_not_skipped">
+        <source>The next ring was not skipped.</source>
+        <translation>لم يُتخطَّ الرنين التالي.</translation>
+    </message>
+    <message id="qtn_cloc_err_skip_not_cancelled">
+        <source>The skip was not taken back.</source>
+        <translation>لم يُلغَ التخطي.</translation>
+    </message>
+    <message id="qtn_cloc_err_snooze_not_cancelled">
+        <source>The snooze was not cancelled.</source>
+        <translation>لم تُلغَ الغفوة.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_repeating">
+        <source>Only an alarm that repeats can skip a ring.</source>
+        <translation>لا يمكن تخطي الرنين إلا لمنبه متكرر.</translation>
+    </message>
 </context>
 </TS>

@@ -284,5 +284,38 @@
         <source>Ends this alarm; a repeating alarm rings again on its next day</source>
         <translation>Beendet diesen Wecker; ein wiederkehrender Wecker klingelt an seinem nächsten Tag wieder</translation>
     </message>
+    <message id="qtn_cloc_ring_state">
+        <source>Alarm state</source>
+        <translation>Weckerstatus</translation>
+    </message>
+    <message id="qtn_cloc_cancel_snooze">
+        <source>Cancel snooze</source>
+        <translation>Schlummern beenden</translation>
+    </message>
+    <message id="qtn_cloc_cancel_skip">
+        <source>Ring next time</source>
+        <extracomment>Takes back the skip of the alarm&apos;s next ring</extracomment>
+        <translation>Nächstes Mal klingeln</translation>
+    </message>
+    <message id="qtn_cloc_skip_next">
+        <source>Skip next ring</source>
+        <translation>Nächstes Klingeln auslassen</translation>
+    </message>
+    <message id="qtn_cloc_err_not_skipped">
+        <source>The next ring was not skipped.</source>
+        <translation>Das nächste Klingeln wurde nicht ausgelassen.</translation>
+    </message>
+    <message id="qtn_cloc_err_skip_not_cancelled">
+        <source>The skip was not taken back.</source>
+        <translation>Das Auslassen wurde nicht zurückgenommen.</translation>
+    </message>
+    <message id="qtn_cloc_err_snooze_not_cancelled">
+        <source>The snooze was not cancelled.</source>
+        <translation>Das Schlummern wurde nicht beendet.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_repeating">
+        <source>Only an alarm that repeats can skip a ring.</source>
+        <translation>Nur ein sich wiederholender Wecker kann ein Klingeln auslassen.</translation>
+    </message>
 </context>
 </TS>

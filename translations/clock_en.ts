@@ -284,5 +284,38 @@
         <source>Ends this alarm; a repeating alarm rings again on its next day</source>
         <translation>Ends this alarm; a repeating alarm rings again on its next day</translation>
     </message>
+    <message id="qtn_cloc_ring_state">
+        <source>Alarm state</source>
+        <translation>Alarm state</translation>
+    </message>
+    <message id="qtn_cloc_cancel_snooze">
+        <source>Cancel snooze</source>
+        <translation>Cancel snooze</translation>
+    </message>
+    <message id="qtn_cloc_cancel_skip">
+        <source>Ring next time</source>
+        <extracomment>Takes back the skip of the alarm&apos;s next ring</extracomment>
+        <translation>Ring next time</translation>
+    </message>
+    <message id="qtn_cloc_skip_next">
+        <source>Skip next ring</source>
+        <translation>Skip next ring</translation>
+    </message>
+    <message id="qtn_cloc_err_not_skipped">
+        <source>The next ring was not skipped.</source>
+        <translation>The next ring was not skipped.</translation>
+    </message>
+    <message id="qtn_cloc_err_skip_not_cancelled">
+        <source>The skip was not taken back.</source>
+        <translation>The skip was not taken back.</translation>
+    </message>
+    <message id="qtn_cloc_err_snooze_not_cancelled">
+        <source>The snooze was not cancelled.</source>
+        <translation>The snooze was not cancelled.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_repeating">
+        <source>Only an alarm that repeats can skip a ring.</source>
+        <translation>Only an alarm that repeats can skip a ring.</translation>
+    </message>
 </context>
 </TS>

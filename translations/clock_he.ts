@@ -284,5 +284,38 @@
         <source>Ends this alarm; a repeating alarm rings again on its next day</source>
         <translation>מסיימת את ההתראה הזו; התראה חוזרת תצלצל שוב ביום הבא שלה</translation>
     </message>
+    <message id="qtn_cloc_ring_state">
+        <source>Alarm state</source>
+        <translation>מצב ההתראה</translation>
+    </message>
+    <message id="qtn_cloc_cancel_snooze">
+        <source>Cancel snooze</source>
+        <translation>ביטול נודניק</translation>
+    </message>
+    <message id="qtn_cloc_cancel_skip">
+        <source>Ring next time</source>
+        <extracomment>Takes back the skip of the alarm&apos;s next ring</extracomment>
+        <translation>לצלצל בפעם הבאה</translation>
+    </message>
+    <message id="qtn_cloc_skip_next">
+        <source>Skip next ring</source>
+        <translation>דילוג על הצלצול הבא</translation>
+    </message>
+    <message id="qtn_cloc_err_not_skipped">
+        <source>The next ring was not skipped.</source>
+        <translation>הצלצול הבא לא דולג.</translation>
+    </message>
+    <message id="qtn_cloc_err_skip_not_cancelled">
+        <source>The skip was not taken back.</source>
+        <translation>הדילוג לא בוטל.</translation>
+    </message>
+    <message id="qtn_cloc_err_snooze_not_cancelled">
+        <source>The snooze was not cancelled.</source>
+        <translation>הנודניק לא בוטל.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_repeating">
+        <source>Only an alarm that repeats can skip a ring.</source>
+        <translation>רק התראה חוזרת יכולה לדלג על צלצול.</translation>
+    </message>
 </context>
 </TS>

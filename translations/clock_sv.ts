@@ -284,5 +284,38 @@
         <source>Ends this alarm; a repeating alarm rings again on its next day</source>
         <translation>Avslutar detta larm; ett upprepat larm ringer igen på sin nästa dag</translation>
     </message>
+    <message id="qtn_cloc_ring_state">
+        <source>Alarm state</source>
+        <translation>Larmets läge</translation>
+    </message>
+    <message id="qtn_cloc_cancel_snooze">
+        <source>Cancel snooze</source>
+        <translation>Avbryt snooze</translation>
+    </message>
+    <message id="qtn_cloc_cancel_skip">
+        <source>Ring next time</source>
+        <extracomment>Takes back the skip of the alarm&apos;s next ring</extracomment>
+        <translation>Ring nästa gång</translation>
+    </message>
+    <message id="qtn_cloc_skip_next">
+        <source>Skip next ring</source>
+        <translation>Hoppa över nästa larm</translation>
+    </message>
+    <message id="qtn_cloc_err_not_skipped">
+        <source>The next ring was not skipped.</source>
+        <translation>Nästa larm hoppades inte över.</translation>
+    </message>
+    <message id="qtn_cloc_err_skip_not_cancelled">
+        <source>The skip was not taken back.</source>
+        <translation>Överhoppningen togs inte tillbaka.</translation>
+    </message>
+    <message id="qtn_cloc_err_snooze_not_cancelled">
+        <source>The snooze was not cancelled.</source>
+        <translation>Snoozen avbröts inte.</translation>
+    </message>
+    <message id="qtn_cloc_err_not_repeating">
+        <source>Only an alarm that repeats can skip a ring.</source>
+        <translation>Bara ett larm som upprepas kan hoppa över en gång.</translation>
+    </message>
 </context>
 </TS>

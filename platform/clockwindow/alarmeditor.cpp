@@ -118,6 +118,23 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     m_enabled = new QCheckBox(qtTrId("qtn_cloc_field_enabled"), this);
     m_enabled->setObjectName(QStringLiteral("enabledField"));
 
+    m_ringState = new QLabel(this);
+    m_ringState->setObjectName(QStringLiteral("ringState"));
+    m_ringState->setWordWrap(true);
+    m_ringState->setTextFormat(Qt::PlainText);
+    //% "Alarm state"
+    m_ringState->setAccessibleName(qtTrId("qtn_cloc_ring_state"));
+    m_ringState->hide();
+    m_skip = new QPushButton(this);
+    m_skip->setObjectName(QStringLiteral("skipNext"));
+    m_skip->hide();
+    connect(m_skip, &QPushButton::clicked, this, [this] { emit skipRequested(!m_skipPending); });
+    //% "Cancel snooze"
+    m_cancelSnooze = new QPushButton(qtTrId("qtn_cloc_cancel_snooze"), this);
+    m_cancelSnooze->setObjectName(QStringLiteral("cancelSnooze"));
+    m_cancelSnooze->hide();
+    connect(m_cancelSnooze, &QPushButton::clicked, this, &AlarmEditor::cancelSnoozeRequested);
+
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
@@ -136,7 +153,7 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     //% "Delete alarm"
     m_delete = new QPushButton(qtTrId("qtn_cloc_delete"), this);
     m_delete->setObjectName(QStringLiteral("delete"));
-    for (QPushButton *button : {m_save, m_cancel, m_delete, m_chooseSound, m_defaultSound})
+    for (QPushButton *button : {m_save, m_cancel, m_delete, m_chooseSound, m_defaultSound, m_skip, m_cancelSnooze})
         button->setAutoDefault(true);
     connect(m_save, &QPushButton::clicked, this, &AlarmEditor::saveRequested);
     connect(m_cancel, &QPushButton::clicked, this, &AlarmEditor::cancelRequested);
@@ -159,6 +176,11 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     form->addRow(qtTrId("qtn_cloc_field_sound"), soundBox);
     form->addRow(QString(), m_enabled);
 
+    auto *ringBox = new QHBoxLayout;
+    ringBox->addWidget(m_ringState, 1);
+    ringBox->addWidget(m_skip);
+    ringBox->addWidget(m_cancelSnooze);
+
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_delete);
     buttons->addStretch();
@@ -169,6 +191,7 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(m_heading);
     layout->addLayout(form);
+    layout->addLayout(ringBox);
     layout->addWidget(m_problem);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -184,6 +207,7 @@ void AlarmEditor::editNew(const QString &defaultTone)
     alarm.setSound(defaultTone);
     alarm.setEnabled(true);
     edit(alarm, defaultTone);
+    setRingState(QVariantMap(), QString());
     m_isNew = true;
     //% "New alarm"
     m_heading->setText(qtTrId("qtn_cloc_new_alarm"));
@@ -235,6 +259,33 @@ void AlarmEditor::showProblem(const QString &text)
     m_problem->setText(text);
     m_problem->setVisible(!text.isEmpty());
     m_problem->setAccessibleDescription(text);
+}
+
+void AlarmEditor::setRingState(const QVariantMap &state, const QString &text)
+{
+    m_ringState->setText(text);
+    m_ringState->setVisible(!text.isEmpty());
+    m_ringState->setAccessibleDescription(text);
+    const QString name = state.value(QStringLiteral("state")).toString();
+    m_skipPending = state.value(QStringLiteral("skip")).toLongLong() > 0;
+    // Only the stored alarm's own days count: a skip is of its next ring,
+    // not of what is being typed.
+    const bool repeats = !m_alarm.getRecurrence().isEmpty();
+    if (m_skipPending) {
+        //: Takes back the skip of the alarm's next ring
+        //% "Ring next time"
+        m_skip->setText(qtTrId("qtn_cloc_cancel_skip"));
+    } else {
+        //% "Skip next ring"
+        m_skip->setText(qtTrId("qtn_cloc_skip_next"));
+    }
+    m_skip->setVisible(!state.isEmpty() && repeats && (m_skipPending || m_alarm.isEnabled()));
+    m_cancelSnooze->setVisible(name == QLatin1String("snoozed"));
+}
+
+QString AlarmEditor::ringStateText() const
+{
+    return m_ringState->text();
 }
 
 QString AlarmEditor::problem() const

@@ -6,6 +6,7 @@
 
 #include <ztalarmevent.h>
 
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +45,13 @@ public:
     void showProblem(const QString &text);
     QString problem() const;
 
+    // What the alarm's last ring did, from the daemon's ring state, and
+    // the actions on it: skip the next ring of a repeating alarm (or take
+    // the skip back), cancel a snooze. `text` is the state as the list says
+    // it; empty hides it.
+    void setRingState(const QVariantMap &state, const QString &text);
+    QString ringStateText() const;
+
     // How a sound file is chosen; a file dialog unless given (tests).
     void setSoundChooser(std::function<QString(QWidget *)> chooser);
 
@@ -51,6 +59,9 @@ signals:
     void saveRequested();
     void cancelRequested();
     void deleteRequested();
+    // Skip the next ring (true) or take the skip back (false).
+    void skipRequested(bool skip);
+    void cancelSnoozeRequested();
 
 private:
     void setSound(const QString &sound);
@@ -72,6 +83,10 @@ private:
     QPushButton *m_chooseSound;
     QPushButton *m_defaultSound;
     QCheckBox *m_enabled;
+    QLabel *m_ringState;
+    QPushButton *m_skip;
+    QPushButton *m_cancelSnooze;
+    bool m_skipPending = false;
     QLabel *m_problem;
     QPushButton *m_save;
     QPushButton *m_cancel;

@@ -3,13 +3,24 @@
 
 #include "alarmlist.h"
 
+#include "ringinterface.h"
+
 #include <utility.h>
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusReply>
 
 namespace ClockWindow {
 
 AlarmList::AlarmList(QObject *parent)
     : QObject(parent)
+    , m_ring(new OrgDravoKalendRingInterface(QStringLiteral("org.dravo.kalend"), QStringLiteral("/org/dravo/kalend"),
+                                             QDBusConnection::sessionBus()))
 {
+    // A state that changes without a new trigger (a ring that counts as
+    // missed, a skip that passed) reaches the list only through this signal.
+    connect(m_ring.get(), &OrgDravoKalendRingInterface::ring_state_changed, this, &AlarmList::onRingStateChanged);
 }
 
 AlarmList::~AlarmList() = default;
@@ -36,9 +47,27 @@ void AlarmList::refresh()
     // The store answers true when the daemon could not be asked; the list
     // shown stays as it was then, marked unavailable.
     m_available = !m_store.queryAndSortAlarmCookies(alarms);
-    if (m_available)
+    if (m_available) {
         m_alarms = alarms;
+        // A daemon without ring states still lists its alarms.
+        const QDBusReply<QVariantMap> states = m_ring->ring_states();
+        m_ringStates = states.isValid() ? states.value() : QVariantMap();
+    }
     emit changed();
+}
+
+QVariantMap AlarmList::ringState(long cookie) const
+{
+    return qdbus_cast<QVariantMap>(m_ringStates.value(QString::number(cookie)));
+}
+
+void AlarmList::onRingStateChanged(uint cookie, const QVariantMap &state)
+{
+    m_ringStates.insert(QString::number(cookie), state);
+    if (m_following)
+        emit changed();
+    else
+        m_stale = true;
 }
 
 void AlarmList::onValueChanged()

@@ -9,13 +9,19 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantMap>
+
+#include <memory>
+
+class OrgDravoKalendRingInterface;
 
 namespace ClockWindow {
 
 // The clock's alarms as the store lists them, in the item's order, read
-// again on each new "Alarm.Trigger" (no polling). While not followed (the
-// window hidden), a new value only marks the list stale; it is read when
-// followed again.
+// again on each new "Alarm.Trigger" (no polling), with what each one's last
+// ring did (the daemon's ring states, followed through its signal). While
+// not followed (the window hidden), a change only marks the list stale; it
+// is read when followed again.
 class AlarmList : public QObject
 {
     Q_OBJECT
@@ -36,15 +42,23 @@ public:
     bool isAvailable() const { return m_available; }
     // The store the list reads, for the window's changes.
     Clock::ZtAlarm &store() { return m_store; }
+    // The daemon's ring state of an alarm (org.dravo.kalend.Ring); empty
+    // when the daemon could not say.
+    QVariantMap ringState(long cookie) const;
+    // The daemon's ring calls, for the window's skip and snooze actions.
+    OrgDravoKalendRingInterface &ring() { return *m_ring; }
 
 signals:
     void changed();
 
 private slots:
     void onValueChanged();
+    void onRingStateChanged(uint cookie, const QVariantMap &state);
 
 private:
     Clock::ZtAlarm m_store;
+    std::unique_ptr<OrgDravoKalendRingInterface> m_ring;
+    QVariantMap m_ringStates;
     QList<Clock::ZtAlarmEvent> m_alarms;
     bool m_available = false;
     bool m_following = true;

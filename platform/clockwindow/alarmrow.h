@@ -29,6 +29,7 @@ public:
     void updateTimeLeft();
     // A line about what the alarm's last ring did ("snoozed until 7:40").
     void setStateText(const QString &text);
+    QString stateText() const { return m_stateText; }
     QCheckBox *toggle() const { return m_toggle; }
 
     QSize sizeHint() const override;

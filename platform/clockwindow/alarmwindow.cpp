@@ -10,12 +10,16 @@
 #include "daemonrefusals.h"
 #include "failuretext.h"
 #include "minuteticker.h"
+#include "ringinterface.h"
 
+#include <ringstatetext.h>
 #include <utility.h>
 #include <vlocale.h>
 
 #include <QCheckBox>
 #include <QDBusConnection>
+#include <QDBusReply>
+#include <QDateTime>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,6 +194,16 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     connect(d->editor, &AlarmEditor::saveRequested, this, &AlarmWindow::save);
     connect(d->editor, &AlarmEditor::cancelRequested, this, &AlarmWindow::showList);
     connect(d->editor, &AlarmEditor::deleteRequested, this, &AlarmWindow::remove);
+    connect(d->editor, &AlarmEditor::skipRequested, this, [this](bool skip) {
+        const uint cookie = uint(d->editor->cookie());
+        if (skip)
+            changeRing(FailureText::Action::Skip, d->list.ring().skip(cookie));
+        else
+            changeRing(FailureText::Action::CancelSkip, d->list.ring().cancel_skip(cookie));
+    });
+    connect(d->editor, &AlarmEditor::cancelSnoozeRequested, this, [this] {
+        changeRing(FailureText::Action::CancelSnooze, d->list.ring().cancel_snooze(uint(d->editor->cookie())));
+    });
 
     // A main window, so that assistive technologies meet it as the
     // application's frame.
@@ -287,7 +301,9 @@ void AlarmWindow::editAlarm(int row)
     if (row < 0 || row >= d->rows.size() || d->rows.at(row)->isHidden())
         return;
     d->rowToFocus = row;
-    d->editor->edit(d->rows.at(row)->alarm(), Clock::Utility::fetchDefaultTone());
+    const Clock::ZtAlarmEvent alarm = d->rows.at(row)->alarm();
+    d->editor->edit(alarm, Clock::Utility::fetchDefaultTone());
+    d->editor->setRingState(d->list.ringState(alarm.getCookie()), d->rows.at(row)->stateText());
     d->pages->setCurrentWidget(d->editor);
 }
 
@@ -341,6 +357,7 @@ void AlarmWindow::updateRows()
         AlarmRow *row = d->rows.at(i);
         if (i < alarms.size()) {
             row->setAlarm(alarms.at(i));
+            row->setStateText(ringText(alarms.at(i).getCookie()));
             row->show();
         } else {
             row->hide();
@@ -369,10 +386,36 @@ void AlarmWindow::updateRows()
 
 void AlarmWindow::updateTimeLeft()
 {
+    // A "missed at" gains its date, and a passed skip goes, as days turn.
     for (AlarmRow *row : qAsConst(d->rows)) {
-        if (!row->isHidden())
+        if (!row->isHidden()) {
+            row->setStateText(ringText(row->alarm().getCookie()));
             row->updateTimeLeft();
+        }
     }
+}
+
+QString AlarmWindow::ringText(long cookie) const
+{
+    return ClockApp::ringStateText(d->list.ringState(cookie), QDateTime::currentDateTime(), d->locale);
+}
+
+void AlarmWindow::changeRing(FailureText::Action action, QDBusPendingCall call)
+{
+    d->editor->showProblem(QString());
+    // The daemon answers from its main loop at once; waiting keeps the page
+    // from taking a second press meanwhile.
+    call.waitForFinished();
+    const QDBusMessage reply = call.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        d->failurePending = false;
+        d->showFailure(action, d->editor, FailureText::reason(reply.errorName()));
+        return;
+    }
+    // What was typed on the page stays; only the ring state moves on.
+    const long cookie = d->editor->cookie();
+    d->list.refresh();
+    d->editor->setRingState(d->list.ringState(cookie), ringText(cookie));
 }
 
 void AlarmWindow::save()

@@ -4,6 +4,9 @@
 #ifndef CLOCKWINDOW_ALARMWINDOW_H
 #define CLOCKWINDOW_ALARMWINDOW_H
 
+#include "failuretext.h"
+
+#include <QDBusPendingCall>
 #include <QMainWindow>
 
 #include <memory>
@@ -56,6 +59,10 @@ private:
     void remove();
     void switchAlarm(AlarmRow *row, bool on);
     void focusRow(int index);
+    QString ringText(long cookie) const;
+    // After a skip or snooze call: its refusal shown on the page, else
+    // the page's ring state read again.
+    void changeRing(FailureText::Action action, QDBusPendingCall call);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -34,6 +34,15 @@ QString FailureText::headline(Action action)
     case Action::Switch:
         //% "The alarm was not switched."
         return qtTrId("qtn_cloc_err_not_switched");
+    case Action::Skip:
+        //% "The next ring was not skipped."
+        return qtTrId("qtn_cloc_err_not_skipped");
+    case Action::CancelSkip:
+        //% "The skip was not taken back."
+        return qtTrId("qtn_cloc_err_skip_not_cancelled");
+    case Action::CancelSnooze:
+        //% "The snooze was not cancelled."
+        return qtTrId("qtn_cloc_err_snooze_not_cancelled");
     }
     return QString();
 }
@@ -76,6 +85,10 @@ QString FailureText::reason(const QString &name)
     if (isOneOf(name, {"org.dravo.kalend.Error.UnknownCaller", "org.freedesktop.DBus.Error.AccessDenied"})) {
         //% "The alarm service refused to take changes from the clock."
         return qtTrId("qtn_cloc_err_access_denied");
+    }
+    if (name == QLatin1String("org.dravo.kalend.Error.NotRepeating")) {
+        //% "Only an alarm that repeats can skip a ring."
+        return qtTrId("qtn_cloc_err_not_repeating");
     }
     //% "The alarm service refused the change."
     return qtTrId("qtn_cloc_err_refused");

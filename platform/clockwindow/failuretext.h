@@ -14,7 +14,7 @@ namespace ClockWindow {
 class FailureText
 {
 public:
-    enum class Action { Save, Delete, Switch };
+    enum class Action { Save, Delete, Switch, Skip, CancelSkip, CancelSnooze };
 
     // Before the reason is known.
     static QString headline(Action action);

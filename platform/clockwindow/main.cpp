@@ -7,8 +7,8 @@
 
 #include "alarmwindow.h"
 #include "application.h"
-#include "busend.h"
 
+#include <busend.h>
 #include <terminationsignals.h>
 #include <vapplicationifproxy.h>
 #include <vlocale.h>
@@ -127,8 +127,7 @@ int main(int argc, char **argv)
         say(error);
         return 1;
     }
-    ClockWindow::BusEnd busEnd(QDBusConnection::sessionBus());
-    QObject::connect(&busEnd, &ClockWindow::BusEnd::ended, &app, [] { QCoreApplication::exit(0); });
+    PlatformSupport::quitWhenBusEnds(QDBusConnection::sessionBus(), QStringLiteral("clock"));
     // Started by hand: show the window at once. Started by the bus, the call
     // that started it says what to show (a launch, or later a ringing alarm).
     if (!parser.isSet(serviceOption))

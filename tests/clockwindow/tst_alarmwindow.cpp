@@ -4,12 +4,14 @@
 // The clock's window against kalendd on a private bus, both on the test's
 // fixed clock (Wednesday 4 March 2026, 08:00 in Helsinki): the list in the
 // store's order, changes from the keyboard alone, changes made elsewhere,
-// and a daemon that has gone.
+// a daemon that has gone, and what the alarms' rings did.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,6 +81,20 @@ Clock::ZtAlarmEvent storedAlarm(const QString &title)
     return Clock::ZtAlarmEvent();
 }
 
+QDBusMessage callRing(const QString &method, const QVariantList &arguments)
+{
+    QDBusInterface ring(QStringLiteral("org.dravo.kalend"), QStringLiteral("/org/dravo/kalend"),
+                        QStringLiteral("org.dravo.kalend.Ring"));
+    return ring.callWithArgumentList(QDBus::Block, method, arguments);
+}
+
+QVariantMap ringState(long cookie)
+{
+    const QDBusMessage reply = callRing(QStringLiteral("ring_state"), {QVariant::fromValue(uint(cookie))});
+    return reply.type() == QDBusMessage::ReplyMessage ? qdbus_cast<QVariantMap>(reply.arguments().value(0))
+                                                      : QVariantMap{{QStringLiteral("error"), reply.errorMessage()}};
+}
+
 } // namespace
 
 class AlarmWindowTest : public QObject
@@ -98,6 +114,7 @@ private slots:
     void alarmAddedElsewhereAppears();
     void hiddenWindowReadsNothingUntilShown();
     void absentDaemonIsSaidAndTypingKept();
+    void ringStatesShownAndChangedFromTheKeyboard();
 
 private:
     void removeAll();
@@ -371,7 +388,6 @@ void AlarmWindowTest::hiddenWindowReadsNothingUntilShown()
 
 void AlarmWindowTest::absentDaemonIsSaidAndTypingKept()
 {
-    QTest::qWait(200);
     showWindow();
     QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
     ClockWindow::AlarmEditor *editor = m_window->editor();
@@ -394,6 +410,77 @@ void AlarmWindowTest::absentDaemonIsSaidAndTypingKept()
     QTest::keyClick(title, Qt::Key_Return);
     QVERIFY(!m_window->isEditing());
     QCOMPARE(storedTitles(), QStringList{QStringLiteral("Not lost")});
+}
+
+void AlarmWindowTest::ringStatesShownAndChangedFromTheKeyboard()
+{
+    // Work repeats on weekdays (next: Thursday 7:30); Nap rings once today
+    // at 9:00 and is snoozed ahead of time by ten minutes.
+    const long work = addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true));
+    const long nap = addToStore(makeAlarm(QTime(9, 0), QStringLiteral("Nap"), {}, true));
+    QVERIFY(work != -1 && nap != -1);
+    const QDBusMessage snoozed = callRing(QStringLiteral("snooze"), {QVariant::fromValue(uint(nap)), 10u});
+    QVERIFY2(snoozed.type() == QDBusMessage::ReplyMessage, qPrintable(snoozed.errorMessage()));
+    waitForTriggers(2);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 2);
+    ClockWindow::AlarmRow *napRow = m_window->rows().at(0);
+    QCOMPARE(napRow->alarm().getTitle(), QStringLiteral("Nap"));
+    const QString snoozedText = QStringLiteral("snoozed until ") + clockTime("9:10", "AM");
+    QTRY_VERIFY2(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text().startsWith(snoozedText),
+                 qPrintable(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text()));
+    QVERIFY(napRow->accessibleName().endsWith(snoozedText));
+
+    // Skip Work's next ring from the keyboard; what was typed stays.
+    QVERIFY(tabTo(m_window->rows().at(1)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    QCOMPARE(editor->cookie(), work);
+    QVERIFY(editor->findChild<QPushButton *>(QStringLiteral("cancelSnooze"))->isHidden());
+    auto *title = editor->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    QVERIFY(tabTo(title));
+    QTest::keyClick(title, Qt::Key_End);
+    QTest::keyClicks(title, QStringLiteral(" typed"));
+    auto *skip = editor->findChild<QPushButton *>(QStringLiteral("skipNext"));
+    QCOMPARE(skip->text(), QStringLiteral("Skip next ring"));
+    QVERIFY(tabTo(skip));
+    QTest::keyClick(skip, Qt::Key_Space);
+    QCOMPARE(editor->problem(), QString());
+    QVERIFY(ringState(work).value(QStringLiteral("skip")).toLongLong() > 0);
+    QCOMPARE(editor->ringStateText(), QStringLiteral("skips Thursday"));
+    QCOMPARE(skip->text(), QStringLiteral("Ring next time"));
+    QCOMPARE(title->text(), QStringLiteral("Work typed"));
+    QTest::keyClick(title, Qt::Key_Escape);
+    QVERIFY(!m_window->isEditing());
+    QTRY_VERIFY(m_window->rows().at(1)->accessibleName().endsWith(QStringLiteral("skips Thursday")));
+
+    // Taking the skip back, then cancelling Nap's snooze.
+    m_window->editAlarm(1);
+    QVERIFY(tabTo(skip));
+    QTest::keyClick(skip, Qt::Key_Space);
+    QCOMPARE(ringState(work).value(QStringLiteral("skip")).toLongLong(), 0);
+    QCOMPARE(skip->text(), QStringLiteral("Skip next ring"));
+    QTest::keyClick(skip, Qt::Key_Escape);
+    m_window->editAlarm(0);
+    QCOMPARE(editor->cookie(), nap);
+    QVERIFY(skip->isHidden()); // it rings once: nothing to skip
+    auto *cancelSnooze = editor->findChild<QPushButton *>(QStringLiteral("cancelSnooze"));
+    QVERIFY(tabTo(cancelSnooze));
+    QTest::keyClick(cancelSnooze, Qt::Key_Space);
+    QCOMPARE(editor->problem(), QString());
+    QVERIFY(ringState(nap).value(QStringLiteral("state")).toString() != QLatin1String("snoozed"));
+    QVERIFY(cancelSnooze->isHidden());
+    QCOMPARE(editor->ringStateText(), QString());
+
+    // A refusal is said on the page: the daemon no longer has the alarm.
+    QVERIFY(Clock::ZtAlarm().remove(nap));
+    m_window->editAlarm(1);
+    QCOMPARE(editor->cookie(), work);
+    QVERIFY(Clock::ZtAlarm().remove(work));
+    QVERIFY(tabTo(skip));
+    QTest::keyClick(skip, Qt::Key_Space);
+    QCOMPARE(editor->problem(),
+             QStringLiteral("The next ring was not skipped. This alarm no longer exists. It was changed or deleted elsewhere."));
 }
 
 QTEST_MAIN(AlarmWindowTest)
