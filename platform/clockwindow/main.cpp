@@ -9,6 +9,7 @@
 #include "application.h"
 
 #include <busend.h>
+#include <displayfallback.h>
 #include <terminationsignals.h>
 #include <vapplicationifproxy.h>
 #include <vlocale.h>
@@ -30,42 +31,20 @@ void say(const QString &message)
     std::fflush(stderr);
 }
 
-// Help and version need no window system: answered without one, they work
-// in any terminal and at build time.
-bool asksForTextOnly(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--")
-            break;
-        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v"
-            || arg == "--version")
-            return true;
-    }
-    return false;
-}
-
-// Without a display the clock still owns its name and answers launches, on
-// Qt's offscreen platform: a host without a screen keeps a working service,
-// and the window can still be rendered to a picture.
-void chooseOffscreenWithoutDisplay()
-{
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    say(QStringLiteral("no display ($DISPLAY and $WAYLAND_DISPLAY unset): the window is offscreen"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     std::unique_ptr<QCoreApplication> application;
-    if (asksForTextOnly(argc, argv)) {
+    if (PlatformSupport::asksForTextOnly(argc, argv)) {
         application.reset(new QCoreApplication(argc, argv));
     } else {
-        chooseOffscreenWithoutDisplay();
+        // Without a display the clock still owns its name and answers
+        // launches: a host without a screen keeps a working service, and the
+        // window can still be rendered to a picture.
+        const QString note = PlatformSupport::chooseOffscreenWithoutDisplay(QStringLiteral("the window is offscreen"));
+        if (!note.isEmpty())
+            say(note);
         auto *gui = new QApplication(argc, argv);
         // Closing the window hides it; the clock stays to answer the next launch.
         gui->setQuitOnLastWindowClosed(false);

@@ -18,10 +18,10 @@
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include "alarmsourcecheck.h"
 
+#include <displayfallback.h>
 #include <linereader.h>
 #include <vbasiclistitem.h>
 #include <vimagewidget.h>
@@ -116,50 +116,6 @@ bool takePluginArgument(int &argc, char **argv, QString &path)
     return found;
 }
 
-// Help and the version need no window system: answered without one, they work
-// in any terminal.
-bool asksForHelp(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--")
-            break;
-        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v" || arg == "--version")
-            return true;
-    }
-    return false;
-}
-
-// Whether an X server answers on that display name.
-bool displayAnswers(const QByteArray &display)
-{
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool answers = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    return answers;
-}
-
-// Without a display, or with one that does not answer, and without a
-// platform chosen, Qt would abort at start: render offscreen instead, and
-// say so once.
-void chooseOffscreenWithoutDisplay()
-{
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        return;
-    const QByteArray display = qgetenv("DISPLAY");
-    if (!display.isEmpty()) {
-        if (displayAnswers(display))
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        fail(QStringLiteral("display %1 does not answer: rendering offscreen").arg(QString::fromLocal8Bit(display)));
-        return;
-    }
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    fail(QStringLiteral("no display ($DISPLAY and $WAYLAND_DISPLAY unset): rendering offscreen"));
-}
-
 const QString noAlarmIcon = QStringLiteral("icon-m-status-menu-alarm-mute");
 
 } // namespace
@@ -169,10 +125,12 @@ int main(int argc, char **argv)
     QString pluginArgument;
     const bool hasPluginArgument = takePluginArgument(argc, argv, pluginArgument);
     std::unique_ptr<QCoreApplication> application;
-    if (asksForHelp(argc, argv)) {
+    if (PlatformSupport::asksForTextOnly(argc, argv)) {
         application.reset(new QCoreApplication(argc, argv));
     } else {
-        chooseOffscreenWithoutDisplay();
+        const QString note = PlatformSupport::chooseOffscreenWithoutDisplay(QStringLiteral("rendering offscreen"));
+        if (!note.isEmpty())
+            fail(note);
         auto *gui = new QApplication(argc, argv);
         // Hiding the menu must not end the host.
         gui->setQuitOnLastWindowClosed(false);

@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,6 +62,8 @@ private slots:
     void initTestCase();
     void textOnlyOptionsNeedNoDisplay_data();
     void textOnlyOptionsNeedNoDisplay();
+    void withoutADisplayTheWindowIsOffscreen_data();
+    void withoutADisplayTheWindowIsOffscreen();
     void activationStartsOneClock();
     void clockRunByHandRaisesTheRunningOne();
     void clockEndsWithItsBus();
@@ -109,6 +112,35 @@ void ClockProgramTest::textOnlyOptionsNeedNoDisplay()
     QCOMPARE(run.code, 0);
     QVERIFY2(QRegularExpression(expected).match(run.out).hasMatch(), qPrintable(run.out));
     QCOMPARE(run.err, QString());
+}
+
+void ClockProgramTest::withoutADisplayTheWindowIsOffscreen_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("note");
+    QTest::addRow("none") << QString()
+                          << QStringLiteral("clock: no display ($DISPLAY and $WAYLAND_DISPLAY unset): "
+                                            "the window is offscreen\n");
+    // Named but not answering: Qt alone would abort.
+    QTest::addRow("not answering") << QStringLiteral(":64999")
+                                   << QStringLiteral("clock: display :64999 does not answer: the window is offscreen\n");
+}
+
+void ClockProgramTest::withoutADisplayTheWindowIsOffscreen()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, note);
+    QProcessEnvironment env = TestBus::childEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    const QString picture = m_home.filePath(QStringLiteral("offscreen.png"));
+    QFile::remove(picture);
+    const ProgramRun run = runProgram(QStringLiteral("clock"), {QStringLiteral("--screenshot"), picture}, env);
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.startsWith(note), qPrintable(run.err));
+    QVERIFY(!QImage(picture).isNull());
 }
 
 uint ClockProgramTest::launchAndWaitForOwner()
