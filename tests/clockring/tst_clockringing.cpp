@@ -28,20 +28,6 @@ const QString clientPath = QStringLiteral("/org/dravo/kalend/Client");
 // Below this RMS (about -40 dBFS) a second of the WAV counts as silence.
 constexpr double silenceLevel = 0.01;
 
-bool copyServiceFile(const QString &from, const QString &toDir)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QString text = QString::fromUtf8(in.readAll());
-    static const QRegularExpression exec(QStringLiteral("^Exec=(\\S*/)?(\\S+)"), QRegularExpression::MultilineOption);
-    if (!text.contains(exec))
-        return false;
-    text.replace(exec, QStringLiteral("Exec=") + QStringLiteral(TEST_BIN_DIR) + QStringLiteral("/\\2"));
-    QFile out(QDir(toDir).filePath(QFileInfo(from).fileName()));
-    return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) > 0;
-}
-
 // A WAV whose header holds its sizes: the ring ended and the file is whole.
 bool finished(const QString &path)
 {
@@ -98,7 +84,7 @@ void TestClockRinging::initTestCase()
 
     const QString services = m_home.filePath(QStringLiteral("services"));
     QVERIFY(QDir().mkpath(services));
-    QVERIFY(copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
+    QVERIFY(TestBus::copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
     QVERIFY(m_bus.startWithServices(services));
     QDBusConnection bus = QDBusConnection::sessionBus();
     QVERIFY(bus.registerObject(QStringLiteral("/org/dravo/kalend"), &m_daemon));

@@ -41,20 +41,6 @@ const QString ringInterface = QStringLiteral("org.dravo.kalend.Ring");
 constexpr double silenceLevel = 0.01;
 constexpr int riseSeconds = 2;
 
-bool copyServiceFile(const QString &from, const QString &toDir)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QString text = QString::fromUtf8(in.readAll());
-    static const QRegularExpression exec(QStringLiteral("^Exec=(\\S*/)?(\\S+)"), QRegularExpression::MultilineOption);
-    if (!text.contains(exec))
-        return false;
-    text.replace(exec, QStringLiteral("Exec=") + QStringLiteral(TEST_BIN_DIR) + QStringLiteral("/\\2"));
-    QFile out(QDir(toDir).filePath(QFileInfo(from).fileName()));
-    return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) > 0;
-}
-
 bool wavFinished(const QString &path)
 {
     QFile file(path);
@@ -139,8 +125,8 @@ void TestRingEndToEnd::initTestCase()
 
     const QString services = m_home.filePath(QStringLiteral("services"));
     QVERIFY(QDir().mkpath(services));
-    QVERIFY(copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
-    QVERIFY(copyServiceFile(QStringLiteral(KALEND_SERVICE_FILE), services));
+    QVERIFY(TestBus::copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
+    QVERIFY(TestBus::copyServiceFile(QStringLiteral(KALEND_SERVICE_FILE), services));
     QVERIFY(m_bus.startWithServices(services));
     QVERIFY2(m_atspi.start(m_display.display()), qPrintable(m_atspi.error()));
     Clock::Utility::getInstance()->subscribeToContextFramework();

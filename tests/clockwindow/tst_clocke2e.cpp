@@ -33,22 +33,6 @@ QString exactly(const QString &text)
     return QLatin1Char('^') + QRegularExpression::escape(text) + QLatin1Char('$');
 }
 
-// A .service file of the tree with its program from the build tree.
-bool copyServiceFile(const QString &from, const QString &toDir)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QString text = QString::fromUtf8(in.readAll());
-    static const QRegularExpression exec(QStringLiteral("^Exec=(\\S*/)?(\\S+)"),
-                                         QRegularExpression::MultilineOption);
-    if (!text.contains(exec))
-        return false;
-    text.replace(exec, QStringLiteral("Exec=") + QStringLiteral(TEST_BIN_DIR) + QStringLiteral("/\\2"));
-    QFile out(QDir(toDir).filePath(QFileInfo(from).fileName()));
-    return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) > 0;
-}
-
 // The roles a person acts on: each must say what it is.
 const QStringList controlRoles{QStringLiteral("push button"), QStringLiteral("check box"),
                                QStringLiteral("spin button"), QStringLiteral("text"),
@@ -112,8 +96,8 @@ void ClockEndToEndTest::initTestCase()
         qputenv(name, m_dir.filePath(QString::fromLatin1(name)).toUtf8());
     const QString services = m_dir.filePath(QStringLiteral("services"));
     QVERIFY(QDir().mkpath(services));
-    QVERIFY(copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
-    QVERIFY(copyServiceFile(QStringLiteral(KALEND_SERVICE_FILE), services));
+    QVERIFY(TestBus::copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
+    QVERIFY(TestBus::copyServiceFile(QStringLiteral(KALEND_SERVICE_FILE), services));
     QVERIFY(m_bus.startWithServices(services));
     QVERIFY2(m_atspi.start(m_display.display()), qPrintable(m_atspi.error()));
 

@@ -19,23 +19,6 @@ namespace {
 
 const QString clockService = QStringLiteral("com.tarvik.clock");
 
-// A .service file of the tree with its program taken from the build tree
-// instead of the install prefix; everything else as it is.
-bool copyServiceFile(const QString &from, const QString &toDir)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QString text = QString::fromUtf8(in.readAll());
-    static const QRegularExpression exec(QStringLiteral("^Exec=(\\S*/)?(\\S+)"),
-                                         QRegularExpression::MultilineOption);
-    if (!text.contains(exec))
-        return false;
-    text.replace(exec, QStringLiteral("Exec=") + QStringLiteral(TEST_BIN_DIR) + QStringLiteral("/\\2"));
-    QFile out(QDir(toDir).filePath(QFileInfo(from).fileName()));
-    return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) > 0;
-}
-
 bool processAlive(uint pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -85,8 +68,8 @@ void ClockProgramTest::initTestCase()
         qputenv(name, m_home.filePath(QString::fromLatin1(name)).toUtf8());
     const QString services = m_home.filePath(QStringLiteral("services"));
     QVERIFY(QDir().mkpath(services));
-    QVERIFY(copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
-    QVERIFY(copyServiceFile(QStringLiteral(KALEND_SERVICE_FILE), services));
+    QVERIFY(TestBus::copyServiceFile(QStringLiteral(CLOCK_SERVICE_FILE), services));
+    QVERIFY(TestBus::copyServiceFile(QStringLiteral(KALEND_SERVICE_FILE), services));
     QVERIFY(m_bus.startWithServices(services));
 }
 

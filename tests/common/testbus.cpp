@@ -9,6 +9,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 QString testBinary(const QString &name)
@@ -142,6 +144,20 @@ QProcessEnvironment TestBus::hostEnvironment(const QString &localeFile)
     // The tree's plug-in, never one installed on the machine.
     env.insert(QStringLiteral("STATUSMENU_PLUGIN"), QStringLiteral(TEST_PLUGIN_PATH));
     return env;
+}
+
+bool TestBus::copyServiceFile(const QString &from, const QString &toDir)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString text = QString::fromUtf8(in.readAll());
+    static const QRegularExpression exec(QStringLiteral("^Exec=(\\S*/)?(\\S+)"), QRegularExpression::MultilineOption);
+    if (!text.contains(exec))
+        return false;
+    text.replace(exec, QStringLiteral("Exec=") + QStringLiteral(TEST_BIN_DIR) + QStringLiteral("/\\2"));
+    QFile out(QDir(toDir).filePath(QFileInfo(from).fileName()));
+    return out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) > 0;
 }
 
 QProcessEnvironment TestBus::childEnvironment(bool keepFakeClock)

@@ -35,6 +35,10 @@ public:
     QString address() const { return m_address; }
     QString directory() const { return m_dir ? m_dir->path() : QString(); }
 
+    // Copies a .service file of the tree into toDir with its program taken
+    // from the build tree instead of the install prefix; the rest as it is.
+    static bool copyServiceFile(const QString &from, const QString &toDir);
+
     // Environment for a child process on this bus, without the fake clock
     // of the test itself unless keepFakeClock.
     static QProcessEnvironment childEnvironment(bool keepFakeClock = false);
