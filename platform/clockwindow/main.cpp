@@ -58,7 +58,13 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral(
         "The clock: a window with the list of alarms, to add, change, switch and delete them.\n"
         "Started by the session bus for \"com.tarvik.clock\" when the menu's alarm item is tapped;\n"
-        "run again, it raises the window of the clock that runs."));
+        "run again, it raises the window of the clock that runs. When an alarm is due, the time\n"
+        "daemon hands it to the clock, which shows a ringing window and plays the alarm's sound,\n"
+        "its volume rising over Clock/VolumeRiseSeconds of the clock's settings.\n"
+        "\n"
+        "Environment:\n"
+        "  CLOCK_AUDIO_FILE=PATH  write a ring's audio to this WAV file instead of the sound\n"
+        "                         server (for tests and machines without one)"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
