@@ -36,7 +36,7 @@ cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizer_flags" \
     -DCMAKE_SHARED_LINKER_FLAGS="$sanitizer_flags" \
     -DCMAKE_MODULE_LINKER_FLAGS="$sanitizer_flags" \
-    -DALARMS_BUILD_BENCH=OFF
+    -DALARMS_BUILD_BENCH=OFF -DALARMS_TEST_TIMEOUT=1200
 cmake --build "$BUILD_DIR" -j"$(nproc)"
 
 # Reports go to files, so that one from a program a test started in the
