@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <algorithm>
+#include <vector>
 
 #include "alarmproperties.h"
 #include "kalendcalls.h"
@@ -76,23 +77,25 @@ bool ZtAlarm::queryAndSortAlarmCookies(QList<ZtAlarmEvent> &alarms)
     if (failed)
         return true;
 
-    QList<AlarmProperties> sortList;
+    // Each record is read into its place; the sort moves the entries.
+    std::vector<AlarmProperties> sortList;
+    sortList.reserve(size_t(cookies.size()));
     for (const long cookie : cookies) {
-        const ZtAlarmEvent alarm = get(cookie);
-        AlarmProperties entry;
+        sortList.emplace_back();
+        AlarmProperties &entry = sortList.back();
+        entry.alarmEvent.fromDravoKalendEvent(cookie);
         entry.cookie = cookie;
-        entry.triggerValue = alarm.getTriggerContextPropetyValue();
+        entry.triggerValue = entry.alarmEvent.getTriggerContextPropetyValue();
         qCDebug(lcClock) << "trigger time is : " << entry.triggerValue;
-        entry.enabled = alarm.isEnabled();
-        entry.alarmEvent = alarm;
-        entry.alarmTime = alarm.getAlarmTime();
-        sortList.append(entry);
+        entry.enabled = entry.alarmEvent.isEnabled();
+        entry.alarmTime = entry.alarmEvent.getAlarmTime();
     }
 
     std::sort(sortList.begin(), sortList.end(), SortTrigger());
 
     alarms.clear();
-    for (const AlarmProperties &entry : qAsConst(sortList))
+    alarms.reserve(int(sortList.size()));
+    for (const AlarmProperties &entry : sortList)
         alarms.append(entry.alarmEvent);
 
     qCDebug(lcClock) << "bool Clock::ZtAlarm::queryAndSortAlarmCookies(QList<Clock::ZtAlarmEvent>&)"

@@ -10,6 +10,7 @@ namespace Clock {
 
 ZtAlarmEvent::ZtAlarmEvent()
     : m_cookie(-1)
+    , m_storedTrigger(-1)
     , m_enabled(true)
     , m_snooze(10)
     , m_triggerContextValue(0)
@@ -40,17 +41,20 @@ bool ZtAlarmEvent::setAlarmTime(const QTime &time)
     QDateTime trigger = QDateTime::currentDateTime();
     trigger.setTime(time);
     m_trigger = trigger;
+    m_storedTrigger = -1;
     return true;
 }
 
 QDateTime ZtAlarmEvent::getTrigger() const
 {
-    return m_trigger;
+    // In the zone the process has now, as every local date-time here.
+    return m_storedTrigger >= 0 ? QDateTime::fromSecsSinceEpoch(m_storedTrigger) : m_trigger;
 }
 
 bool ZtAlarmEvent::setTrigger(const QDateTime &trigger)
 {
     m_trigger = trigger;
+    m_storedTrigger = -1;
     return true;
 }
 

@@ -74,6 +74,11 @@ private:
     long m_cookie;
     QTime m_alarmTime;
     QDateTime m_trigger;
+    // The trigger as read from the daemon, in seconds since the epoch, until
+    // someone asks for it as a local date-time (-1: m_trigger holds it). A
+    // local date-time costs a look at the zone file per alarm, which reading
+    // the alarms for the item never needs.
+    qint64 m_storedTrigger;
     QString m_title;
     QString m_sound;
     QString m_applicationId;

@@ -87,8 +87,14 @@ void ZtAlarmEvent::fromDravoKalendEvent(const long &cookie)
     // The cookie is kept even when the daemon cannot tell us anything else.
     setCookie(cookie);
 
-    Dravo::Kalend::Interface daemon(nullptr);
-    const QDBusReply<QVariantMap> reply = query_attributes_async(daemon, uint32_t(cookie));
+    // The interface goes before the answer is waited for: its end is a
+    // hand-over to Qt's bus thread, which that thread then takes together
+    // with sending the call, instead of waking once more after the answer.
+    QDBusPendingCall pending = [&cookie] {
+        Dravo::Kalend::Interface daemon(nullptr);
+        return query_attributes_async(daemon, uint32_t(cookie));
+    }();
+    const QDBusReply<QVariantMap> reply = pending;
     if (reply.error().isValid()) {
         qCDebug(lcClock) << "Failed in getting attributes for cookie : " << cookie;
         qCDebug(lcClock) << "ZtAlarmEvent::fromDravoKalendEvent exited";
@@ -130,7 +136,8 @@ void ZtAlarmEvent::fromAttributes(const QVariantMap &attributes)
     // setAlarmTime would also move the trigger to today, a local-time
     // conversion or two that the stored trigger replaces at once.
     m_alarmTime = alarmTimeFromText(attributes.value(alarmTimeKey).toString());
-    setTrigger(QDateTime::fromSecsSinceEpoch(qint64(attributes.value(triggerKey).toUInt())));
+    m_trigger = QDateTime();
+    m_storedTrigger = qint64(attributes.value(triggerKey).toUInt());
     setSnooze(static_cast<unsigned char>(attributes.value(snoozeKey).toUInt() & 0xFF));
 
     if (attributes.contains(recurrenceKey)) {
@@ -147,6 +154,9 @@ void ZtAlarmEvent::fromAttributes(const QVariantMap &attributes)
 void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
 {
     qCDebug(lcClock) << "ZtAlarmEvent::toDravoKalendEvent entered";
+    // The trigger is worked with as a local date-time from here on.
+    m_trigger = getTrigger();
+    m_storedTrigger = -1;
 
     event.setAttribute(applicationKey, m_applicationId);
     event.setAttribute(titleKey, m_title);

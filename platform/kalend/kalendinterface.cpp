@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QMutex>
 #include <QThread>
 
@@ -19,6 +20,11 @@ namespace {
 // interface for every alarm it reads, so the process follows the daemon's
 // name once, for as long as it runs, by connecting to the daemon's
 // interface's signals. The daemon sends none; nothing is ever delivered.
+//
+// Each interface also watches the name's owner through a service watcher of
+// its own, whose match rule the bus would be asked to add and to remove
+// again for every interface. The follower holds the same rule, so that the
+// connection counts the interfaces' uses of it and leaves the bus alone.
 class NameFollower : public QObject
 {
     Q_OBJECT
@@ -30,6 +36,8 @@ public:
                                     QString::fromLatin1(Interface::objectPath()),
                                     QString::fromLatin1(Interface::staticInterfaceName()), QString(), this,
                                     SLOT(ignore()));
+        new QDBusServiceWatcher(QString::fromLatin1(Interface::serviceName()), m_bus,
+                                QDBusServiceWatcher::WatchForOwnerChange, this);
     }
     bool following() const { return m_following; }
 

@@ -82,6 +82,8 @@ private slots:
     void triggerEntryReadOnce();
     void fields_data();
     void fields();
+    void readRecordWritesItsTrigger_data();
+    void readRecordWritesItsTrigger();
     void readTraceLines();
     void failedRead();
     void cookiesOnTheBus();
@@ -315,6 +317,41 @@ void TestZtAlarmFakeDaemon::fields()
     QCOMPARE(alarm.getTrigger().timeSpec(), Qt::LocalTime);
     QCOMPARE(int(alarm.getSnooze()), snooze);
     QCOMPARE(alarm.getRecurrence(), recurrence);
+}
+
+void TestZtAlarmFakeDaemon::readRecordWritesItsTrigger_data()
+{
+    QTest::addColumn<QString>("enabled");
+    QTest::newRow("switched off") << QStringLiteral("0");
+    QTest::newRow("switched on") << QStringLiteral("1");
+}
+
+// A record read from the daemon keeps its trigger in seconds until it is
+// asked for; written back, it still names that instant, and a one-shot
+// rings at its local time of day.
+void TestZtAlarmFakeDaemon::readRecordWritesItsTrigger()
+{
+    QFETCH(QString, enabled);
+    m_service.daemon().setAttributes(cookie, clockAttributes({{QStringLiteral("STATE"), QStringLiteral("WAITING")},
+                                                              {QStringLiteral("enabled"), enabled}}));
+    ZtAlarm store;
+    ZtAlarmEvent alarm = store.get(long(cookie));
+    QCOMPARE(alarm.isEnabled(), enabled == QLatin1String("1"));
+    const QDateTime trigger = QDateTime::fromSecsSinceEpoch(attributeTrigger.toLongLong());
+
+    Event event;
+    alarm.toDravoKalendEvent(event);
+    QCOMPARE(event.attribute(QStringLiteral("trigger")), attributeTrigger);
+    QCOMPARE(alarm.getTrigger(), trigger);
+    QCOMPARE(alarm.getTrigger().timeSpec(), Qt::LocalTime);
+    if (alarm.isEnabled()) {
+        QCOMPARE(int(event.recurrences().size()), 1);
+        QCOMPARE(event.recurrences().front().hours(), 1u << trigger.time().hour());
+        QCOMPARE(event.recurrences().front().minutes(), quint64(1) << trigger.time().minute());
+    } else {
+        QVERIFY(event.recurrences().empty());
+        QVERIFY(event.hasTicker());
+    }
 }
 
 void TestZtAlarmFakeDaemon::readTraceLines()
