@@ -123,14 +123,4 @@ QString AlarmLineFormat::line(const Clock::ZtAlarmEvent &alarm, const QString &t
                            state(alarm.isEnabled()), days(alarm.getRecurrence()));
 }
 
-QString asciiDigits(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        if (c.category() == QChar::Number_DecimalDigit && c.digitValue() >= 0)
-            c = QLatin1Char(char('0' + c.digitValue()));
-    }
-    return out;
-}
-
 } // namespace ClockApp

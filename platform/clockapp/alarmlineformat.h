@@ -43,10 +43,6 @@ private:
     QString m_dayNames[7];
 };
 
-// Text with its decimal digits, of any script, as 0-9: what the line shows
-// in a person's digits reads back as a cookie or a time.
-QString asciiDigits(const QString &text);
-
 } // namespace ClockApp
 
 #endif

@@ -3,7 +3,6 @@
 
 #include "commands.h"
 
-#include "alarmlineformat.h"
 #include "daynames.h"
 
 #include <QCommandLineParser>
@@ -452,6 +451,16 @@ QString usage()
             text += helpRow(rule);
     }
     return text;
+}
+
+QString asciiDigits(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.category() == QChar::Number_DecimalDigit && c.digitValue() >= 0)
+            c = QLatin1Char(char('0' + c.digitValue()));
+    }
+    return out;
 }
 
 } // namespace ClockApp

@@ -60,6 +60,10 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
 
 QString usage();
 
+// Text with its decimal digits, of any script, as 0-9: what the line shows
+// in a person's digits reads back as a cookie or a time.
+QString asciiDigits(const QString &text);
+
 } // namespace ClockApp
 
 #endif
