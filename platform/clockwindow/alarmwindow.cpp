@@ -10,12 +10,14 @@
 #include "daemonrefusals.h"
 #include "failuretext.h"
 #include "minuteticker.h"
+#include "windowlogging.h"
 
 #include <utility.h>
 #include <vlocale.h>
 
 #include <QCheckBox>
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +86,8 @@ struct AlarmWindow::Private
     FailureText::Action failedAction = FailureText::Action::Save;
     QPointer<QWidget> failureShownIn;
     int rowToFocus = -1;
+    // Shown and not drawn since.
+    bool drawPending = false;
 
     void showFailure(FailureText::Action action, QWidget *where, const QString &reason = QString())
     {
@@ -264,6 +268,7 @@ bool AlarmWindow::screenshot(const QString &file)
 void AlarmWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    d->drawPending = true;
     d->list.setFollowing(true);
     updateTimeLeft();
     d->ticker->setActive(true);
@@ -274,6 +279,15 @@ void AlarmWindow::hideEvent(QHideEvent *event)
     QMainWindow::hideEvent(event);
     d->ticker->setActive(false);
     d->list.setFollowing(false);
+}
+
+void AlarmWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (d->drawPending) {
+        d->drawPending = false;
+        qCDebug(lcWindow).nospace() << "alarm window shown at " << QDateTime::currentMSecsSinceEpoch();
+    }
 }
 
 void AlarmWindow::addAlarm()
