@@ -31,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -246,6 +247,8 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("CLOCK_AUDIO_FILE"), audioFile());
+        // The clock's catalogue from the build, as an installed clock finds its own.
+        env.insert(QStringLiteral("VELMORA_TRANSLATIONS_DIR"), QStringLiteral(BENCH_TRANSLATIONS_DIR));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // Only the moments measured: the clock's trace stays as it would be.
         env.insert(QStringLiteral("QT_LOGGING_RULES"),
@@ -697,7 +700,12 @@ void quiet(const QProcessEnvironment &env, int seconds)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    // The refresh taken as a reference is the item's, without the clock code's trace.
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=false"));
     const QStringList args = application.arguments();
+    // --only rings,quiet,taps runs a part of the table.
+    const QStringList only = option(args, QStringLiteral("--only"), QString()).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto wanted = [&](const char *part) { return only.isEmpty() || only.contains(QLatin1String(part)); };
     const int repetitions = std::max(1, option(args, QStringLiteral("--repetitions"), QStringLiteral("5")).toInt());
     const int quietSeconds = std::max(1, option(args, QStringLiteral("--quiet-seconds"), QStringLiteral("20")).toInt());
 
@@ -715,7 +723,7 @@ int main(int argc, char **argv)
 
     // Started by the ring: the clock is stopped before each one, and the
     // empty program's start taken in turn.
-    {
+    if (wanted("rings")) {
         std::vector<double> window, audio, empty;
         for (int r = 0; r < repetitions; ++r) {
             stopClock();
@@ -734,22 +742,31 @@ int main(int argc, char **argv)
                          QStringLiteral("empty window's start %1 ms"), 1.5, QStringLiteral("rings")));
         addRow(medianRow(QStringLiteral("ring to first audio, clock started by it"), audio, QStringLiteral("ms"), empty,
                          QStringLiteral("empty window's start %1 ms"), 1.5, QStringLiteral("rings")));
+        // Running: the clock stays from the last ring, its alarm window never shown.
+        warmRings(log, repetitions, repetitions, QStringLiteral("clock running"));
     }
-    // Running: the clock stays from the last ring, its alarm window never shown.
-    warmRings(log, repetitions, repetitions, QStringLiteral("clock running"));
-    quiet(env, quietSeconds);
+    if (wanted("quiet")) {
+        // A clock that has rung and waits for the next ring.
+        if (pidOf(clockService) <= 0)
+            ringOnce(log, 3 * repetitions);
+        quiet(env, quietSeconds);
+    }
 
-    // The tap, on an empty store; then with 100 alarms, and the memory of
-    // the clock showing them.
-    taps(log, env, repetitions, QStringLiteral("no alarms"), false);
-    const int stored = addLaterAlarms(100);
-    if (stored != 100)
-        note(QStringLiteral("only %1 of 100 alarms stored").arg(stored));
-    taps(log, env, repetitions, QStringLiteral("100 alarms"), true);
-    // A clock with its window showing the 100: rings come while the list
-    // follows the daemon.
-    tapToWindow(log);
-    warmRings(log, repetitions, 2 * repetitions, QStringLiteral("clock running, window showing 100 alarms"));
+    if (wanted("taps")) {
+        // The tap, on an empty store; then with 100 alarms, and the memory
+        // of the clock showing them.
+        taps(log, env, repetitions, QStringLiteral("no alarms"), false);
+        const int stored = addLaterAlarms(100);
+        if (stored != 100)
+            note(QStringLiteral("only %1 of 100 alarms stored").arg(stored));
+        taps(log, env, repetitions, QStringLiteral("100 alarms"), true);
+        if (wanted("rings")) {
+            // A clock with its window showing the 100: rings come while the
+            // list follows the daemon.
+            tapToWindow(log);
+            warmRings(log, repetitions, 2 * repetitions, QStringLiteral("clock running, window showing 100 alarms"));
+        }
+    }
 
     stopClock();
     writeTable(option(args, QStringLiteral("--tsv"), QString()), option(args, QStringLiteral("--json"), QString()));

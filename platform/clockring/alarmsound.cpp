@@ -12,10 +12,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QPointer>
+#include <QThreadPool>
 #include <QVector>
 
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
+
+#include <vector>
 
 namespace ClockRing {
 
@@ -147,6 +150,35 @@ QString AlarmSound::outputFileFromEnvironment()
 bool AlarmSound::isPlaying() const
 {
     return bool(m_playback);
+}
+
+void AlarmSound::prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    const bool toFile = !m_outputFile.isEmpty();
+    // gst_init is serialised inside GStreamer: a start() that comes first
+    // waits for it there.
+    QThreadPool::globalInstance()->start([toFile] {
+        QString error;
+        if (!GStreamerSupport::init(error))
+            return;
+        const char *const common[] = {"appsrc", "audioconvert", "audioresample"};
+        const char *const output[] = {toFile ? "wavenc" : "autoaudiosink", toFile ? "filesink" : nullptr};
+        std::vector<const char *> names(std::begin(common), std::end(common));
+        for (const char *name : output) {
+            if (name)
+                names.push_back(name);
+        }
+        for (const char *name : names) {
+            if (GstElementFactory *factory = gst_element_factory_find(name)) {
+                if (GstPluginFeature *loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory)))
+                    gst_object_unref(loaded);
+                gst_object_unref(factory);
+            }
+        }
+    });
 }
 
 bool AlarmSound::start(const QString &soundFile, int riseSeconds)

@@ -190,16 +190,10 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     listLayout->addWidget(d->empty, 1);
     listLayout->addWidget(d->unavailable, 1);
 
-    d->editor = new AlarmEditor(*d->text, d->locale.name());
-    connect(d->editor, &AlarmEditor::saveRequested, this, &AlarmWindow::save);
-    connect(d->editor, &AlarmEditor::cancelRequested, this, &AlarmWindow::showList);
-    connect(d->editor, &AlarmEditor::deleteRequested, this, &AlarmWindow::remove);
-
     // A main window, so that assistive technologies meet it as the
     // application's frame.
     d->pages = new QStackedWidget(this);
     d->pages->addWidget(d->listPage);
-    d->pages->addWidget(d->editor);
     setCentralWidget(d->pages);
 
     auto *newKey = new QShortcut(QKeySequence::New, this);
@@ -233,6 +227,16 @@ AlarmList *AlarmWindow::list() const
 
 AlarmEditor *AlarmWindow::editor() const
 {
+    // Made the first time an alarm is added or changed: a tap that only
+    // looks at the list does not pay for the page.
+    if (!d->editor) {
+        auto *self = const_cast<AlarmWindow *>(this);
+        d->editor = new AlarmEditor(*d->text, d->locale.name());
+        connect(d->editor, &AlarmEditor::saveRequested, self, &AlarmWindow::save);
+        connect(d->editor, &AlarmEditor::cancelRequested, self, &AlarmWindow::showList);
+        connect(d->editor, &AlarmEditor::deleteRequested, self, &AlarmWindow::remove);
+        d->pages->addWidget(d->editor);
+    }
     return d->editor;
 }
 
@@ -253,7 +257,7 @@ QString AlarmWindow::listProblem() const
 
 bool AlarmWindow::isEditing() const
 {
-    return d->pages->currentWidget() == d->editor;
+    return d->editor && d->pages->currentWidget() == d->editor;
 }
 
 bool AlarmWindow::screenshot(const QString &file)
@@ -292,7 +296,7 @@ void AlarmWindow::paintEvent(QPaintEvent *event)
 
 void AlarmWindow::addAlarm()
 {
-    d->editor->editNew(Clock::Utility::fetchDefaultTone());
+    editor()->editNew(Clock::Utility::fetchDefaultTone());
     d->pages->setCurrentWidget(d->editor);
 }
 
@@ -301,7 +305,7 @@ void AlarmWindow::editAlarm(int row)
     if (row < 0 || row >= d->rows.size() || d->rows.at(row)->isHidden())
         return;
     d->rowToFocus = row;
-    d->editor->edit(d->rows.at(row)->alarm(), Clock::Utility::fetchDefaultTone());
+    editor()->edit(d->rows.at(row)->alarm(), Clock::Utility::fetchDefaultTone());
     d->pages->setCurrentWidget(d->editor);
 }
 
