@@ -461,18 +461,23 @@ RingTimes ringOnce(Log &log, int index)
     return times;
 }
 
-bool stopClock()
+bool stopService(const QString &service)
 {
-    const qint64 pid = pidOf(clockService);
+    const qint64 pid = pidOf(service);
     if (pid <= 0)
         return true;
     ::kill(pid_t(pid), SIGTERM);
-    const bool gone = waitForName(clockService, false, 20000);
+    const bool gone = waitForName(service, false, 20000);
     // The process itself, not only its name: nothing of it may share the next start's time.
     QDeadlineTimer deadline(10000);
     while (QFile::exists(QStringLiteral("/proc/%1").arg(pid)) && !deadline.hasExpired())
         QThread::msleep(10);
     return gone;
+}
+
+bool stopClock()
+{
+    return stopService(clockService);
 }
 
 // The reference program: started as a child here, its start measured from
@@ -768,7 +773,9 @@ int main(int argc, char **argv)
         }
     }
 
+    // Both gone before the bus and its folder go.
     stopClock();
+    stopService(daemonService);
     writeTable(option(args, QStringLiteral("--tsv"), QString()), option(args, QStringLiteral("--json"), QString()));
     return 0;
 }
