@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -138,20 +139,36 @@ Row medianRow(const QString &measure, const std::vector<double> &figure, const Q
     return r;
 }
 
-// Voluntary and involuntary context switches of every thread of a process:
-// each is a wake-up or a preemption of something that was running.
-qint64 contextSwitches(qint64 pid)
+// Voluntary and involuntary context switches of each thread of a process,
+// by thread id: each is a wake-up or a preemption of something that ran.
+QHash<QString, qint64> contextSwitches(qint64 pid)
 {
-    qint64 total = 0;
+    QHash<QString, qint64> counts;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile status(tasks.filePath(task) + QStringLiteral("/status"));
         if (!status.open(QIODevice::ReadOnly))
             continue;
+        qint64 total = 0;
         for (const QByteArray &line : status.readAll().split('\n')) {
             if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
                 total += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
         }
+        counts.insert(task, total);
+    }
+    return counts;
+}
+
+// The switches between two readings: a thread that came counts whole, one
+// that went counts once (it woke at least to end).
+qint64 switchesBetween(const QHash<QString, qint64> &before, const QHash<QString, qint64> &after)
+{
+    qint64 total = 0;
+    for (auto it = after.begin(); it != after.end(); ++it)
+        total += it.value() - before.value(it.key(), 0);
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key()))
+            total += 1;
     }
     return total;
 }
@@ -684,16 +701,19 @@ void quiet(const QProcessEnvironment &env, int seconds)
         return;
     }
     QThread::sleep(2); // past the starts and the last ring's end
-    const qint64 before[3] = {contextSwitches(clockPid), contextSwitches(daemonPid), contextSwitches(empty.pid())};
+    const QHash<QString, qint64> before[3] = {contextSwitches(clockPid), contextSwitches(daemonPid),
+                                              contextSwitches(empty.pid())};
     QThread::sleep(unsigned(seconds));
-    const qint64 after[3] = {contextSwitches(clockPid), contextSwitches(daemonPid), contextSwitches(empty.pid())};
+    const QHash<QString, qint64> after[3] = {contextSwitches(clockPid), contextSwitches(daemonPid),
+                                             contextSwitches(empty.pid())};
+    const double emptySwitches = double(switchesBetween(before[2], after[2]));
     const QString names[2] = {QStringLiteral("clock"), QStringLiteral("kalendd")};
     for (int i = 0; i < 2; ++i) {
         Row row;
         row.measure = QStringLiteral("%1's wake-ups between rings, %2 s").arg(names[i]).arg(seconds);
-        row.value = double(after[i] - before[i]);
+        row.value = double(switchesBetween(before[i], after[i]));
         row.unit = QStringLiteral("switches");
-        row.reference = double(after[2] - before[2]);
+        row.reference = emptySwitches;
         row.referenceText = QStringLiteral("idle empty window %1").arg(row.reference, 0, 'f', 0);
         row.bound = 1;
         addRow(row);

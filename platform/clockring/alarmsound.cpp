@@ -12,7 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QPointer>
-#include <QThreadPool>
+#include <QThread>
 #include <QVector>
 
 #include <gst/app/gstappsrc.h>
@@ -159,8 +159,9 @@ void AlarmSound::prepare()
     m_prepared = true;
     const bool toFile = !m_outputFile.isEmpty();
     // gst_init is serialised inside GStreamer: a start() that comes first
-    // waits for it there.
-    QThreadPool::globalInstance()->start([toFile] {
+    // waits for it there. A thread of its own that ends with the work: a
+    // pool's idle thread would wake once more to expire, between rings.
+    QThread *thread = QThread::create([toFile] {
         QString error;
         if (!GStreamerSupport::init(error))
             return;
@@ -179,6 +180,8 @@ void AlarmSound::prepare()
             }
         }
     });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 bool AlarmSound::start(const QString &soundFile, int riseSeconds)
