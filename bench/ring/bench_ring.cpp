@@ -159,16 +159,42 @@ QHash<QString, qint64> contextSwitches(qint64 pid)
     return counts;
 }
 
-// The switches between two readings: a thread that came counts whole, one
-// that went counts once (it woke at least to end).
-qint64 switchesBetween(const QHash<QString, qint64> &before, const QHash<QString, qint64> &after)
+// The names of a process's threads, by thread id.
+QHash<QString, QString> threadNames(qint64 pid)
 {
+    QHash<QString, QString> names;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly))
+            names.insert(task, QString::fromUtf8(comm.readAll().trimmed()));
+    }
+    return names;
+}
+
+// The switches between two readings: a thread that came counts whole, one
+// that went counts once (it woke at least to end). The threads that woke go
+// to *woke by name, to tell where to look.
+qint64 switchesBetween(qint64 pid, const QHash<QString, qint64> &before, const QHash<QString, qint64> &after,
+                       QStringList *woke = nullptr, const QHash<QString, QString> &names = {})
+{
+    const auto name = [pid](const QString &task) {
+        QFile comm(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(task));
+        return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : QStringLiteral("ended");
+    };
     qint64 total = 0;
-    for (auto it = after.begin(); it != after.end(); ++it)
-        total += it.value() - before.value(it.key(), 0);
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const qint64 count = it.value() - before.value(it.key(), 0);
+        total += count;
+        if (count > 0 && woke)
+            *woke << QStringLiteral("%1 %2").arg(name(it.key())).arg(count);
+    }
     for (auto it = before.begin(); it != before.end(); ++it) {
-        if (!after.contains(it.key()))
+        if (!after.contains(it.key())) {
             total += 1;
+            if (woke)
+                *woke << QStringLiteral("%1 ended").arg(names.value(it.key()));
+        }
     }
     return total;
 }
@@ -701,17 +727,21 @@ void quiet(const QProcessEnvironment &env, int seconds)
         return;
     }
     QThread::sleep(2); // past the starts and the last ring's end
+    const QHash<QString, QString> threads[2] = {threadNames(clockPid), threadNames(daemonPid)};
     const QHash<QString, qint64> before[3] = {contextSwitches(clockPid), contextSwitches(daemonPid),
                                               contextSwitches(empty.pid())};
     QThread::sleep(unsigned(seconds));
     const QHash<QString, qint64> after[3] = {contextSwitches(clockPid), contextSwitches(daemonPid),
                                              contextSwitches(empty.pid())};
-    const double emptySwitches = double(switchesBetween(before[2], after[2]));
+    const double emptySwitches = double(switchesBetween(empty.pid(), before[2], after[2]));
     const QString names[2] = {QStringLiteral("clock"), QStringLiteral("kalendd")};
     for (int i = 0; i < 2; ++i) {
         Row row;
         row.measure = QStringLiteral("%1's wake-ups between rings, %2 s").arg(names[i]).arg(seconds);
-        row.value = double(switchesBetween(before[i], after[i]));
+        QStringList woke;
+        row.value = double(switchesBetween(i == 0 ? clockPid : daemonPid, before[i], after[i], &woke, threads[i]));
+        if (!woke.isEmpty())
+            row.note = woke.join(QStringLiteral(", "));
         row.unit = QStringLiteral("switches");
         row.reference = emptySwitches;
         row.referenceText = QStringLiteral("idle empty window %1").arg(row.reference, 0, 'f', 0);

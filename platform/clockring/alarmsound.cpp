@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QVector>
 
 #include <gst/app/gstappsrc.h>
@@ -294,6 +295,11 @@ void AlarmSound::stop()
         gst_object_unref(bus);
     }
     // Playback's destructor takes the pipeline down: no thread of it stays.
+    playback.reset();
+    // GStreamer's streaming threads go back to GLib's pool (after waiting half
+    // a second for more work), which would end them only after 15 idle
+    // seconds, a wake-up between rings; ended once they are back there.
+    QTimer::singleShot(1000, this, [] { g_thread_pool_stop_unused_threads(); });
 }
 
 void AlarmSound::onPipelineError(quint64 ring, const QString &reason)
