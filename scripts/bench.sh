@@ -7,15 +7,18 @@
 # (interleaved repetitions, medians), with a TSV and a JSON copy beside it.
 #   scripts/bench.sh                      # the whole table, about five minutes
 #   BENCH_OUT=/tmp/b scripts/bench.sh     # where bench.tsv and bench.json go
-# Then the daemon's start and zone change at its caps (bench_kalendstart).
+# Then the daemon's start and zone change at its caps (bench_kalendstart), and
+# the clock application (bench_ring): a ring's lateness, its wake-ups between
+# rings, the tap to its window and its memory with 100 alarms.
 # Extra arguments go to bench_system: --repetitions N, --quiet-seconds S,
 # --fill-seconds S (the time allowed for storing 10 000 events).
+# BENCH_RING_ARGS goes to bench_ring (e.g. "--repetitions 9 --only taps").
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages
 cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DALARMS_BUILD_BENCH=ON
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_system bench_kalendstart
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target bench_system bench_kalendstart bench_ring
 
 OUT_DIR="${BENCH_OUT:-$BUILD_DIR/bench}"
 mkdir -p "$OUT_DIR"
@@ -41,3 +44,8 @@ say "Copies: $OUT_DIR/bench.tsv, $OUT_DIR/bench.json"
 # it (in process, processor time; about two minutes).
 "$BUILD_DIR/bin/bench_kalendstart" --tsv "$OUT_DIR/bench-start.tsv" --json "$OUT_DIR/bench-start.json"
 say "Copies: $OUT_DIR/bench-start.tsv, $OUT_DIR/bench-start.json"
+# The clock application on a bus of its own that starts kalendd and the clock
+# from the tree, as the session bus does (about two minutes).
+# shellcheck disable=SC2086
+"$BUILD_DIR/bin/bench_ring" --tsv "$OUT_DIR/bench-clock.tsv" --json "$OUT_DIR/bench-clock.json" ${BENCH_RING_ARGS:-}
+say "Copies: $OUT_DIR/bench-clock.tsv, $OUT_DIR/bench-clock.json"

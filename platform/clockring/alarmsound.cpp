@@ -12,10 +12,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QVector>
 
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
+
+#include <vector>
 
 namespace ClockRing {
 
@@ -149,6 +153,38 @@ bool AlarmSound::isPlaying() const
     return bool(m_playback);
 }
 
+void AlarmSound::prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    const bool toFile = !m_outputFile.isEmpty();
+    // gst_init is serialised inside GStreamer: a start() that comes first
+    // waits for it there. A thread of its own that ends with the work: a
+    // pool's idle thread would wake once more to expire, between rings.
+    QThread *thread = QThread::create([toFile] {
+        QString error;
+        if (!GStreamerSupport::init(error))
+            return;
+        const char *const common[] = {"appsrc", "audioconvert", "audioresample"};
+        const char *const output[] = {toFile ? "wavenc" : "autoaudiosink", toFile ? "filesink" : nullptr};
+        std::vector<const char *> names(std::begin(common), std::end(common));
+        for (const char *name : output) {
+            if (name)
+                names.push_back(name);
+        }
+        for (const char *name : names) {
+            if (GstElementFactory *factory = gst_element_factory_find(name)) {
+                if (GstPluginFeature *loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory)))
+                    gst_object_unref(loaded);
+                gst_object_unref(factory);
+            }
+        }
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
 bool AlarmSound::start(const QString &soundFile, int riseSeconds)
 {
     stop();
@@ -259,6 +295,11 @@ void AlarmSound::stop()
         gst_object_unref(bus);
     }
     // Playback's destructor takes the pipeline down: no thread of it stays.
+    playback.reset();
+    // GStreamer's streaming threads go back to GLib's pool (after waiting half
+    // a second for more work), which would end them only after 15 idle
+    // seconds, a wake-up between rings; ended once they are back there.
+    QTimer::singleShot(1000, this, [] { g_thread_pool_stop_unused_threads(); });
 }
 
 void AlarmSound::onPipelineError(quint64 ring, const QString &reason)

@@ -36,6 +36,10 @@ public:
     void setOutputFile(const QString &path) { m_outputFile = path; }
     QString outputFile() const { return m_outputFile; }
 
+    // Sets GStreamer and the elements a ring plays through up on a worker
+    // thread, once, so that start() finds them ready; a ring calls it as it
+    // arrives, while its window is made and drawn.
+    void prepare();
     // Starts (or restarts) the ring with that sound file, rising to full
     // over riseSeconds. False only when no output could be started at all;
     // failed() then says why.
@@ -63,6 +67,7 @@ private:
     Source m_source = Source::None;
     QString m_sourceFile;
     quint64 m_ring = 0;
+    bool m_prepared = false;
     std::unique_ptr<Playback> m_playback;
 };
 

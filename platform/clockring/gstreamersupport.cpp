@@ -3,12 +3,20 @@
 
 #include "gstreamersupport.h"
 
+#include <QMutex>
+
 namespace ClockRing {
 namespace GStreamerSupport {
 
 bool init(QString &error)
 {
-    if (gst_is_initialized())
+    // Ours, not gst_is_initialized(): GStreamer says it is initialised before
+    // its registry is read, and a ring's set-up may be reading it on another
+    // thread (AlarmSound::prepare).
+    static QBasicMutex mutex;
+    static bool ready = false;
+    QMutexLocker lock(&mutex);
+    if (ready)
         return true;
     GError *gerror = nullptr;
     if (!gst_init_check(nullptr, nullptr, &gerror)) {
@@ -18,6 +26,7 @@ bool init(QString &error)
             g_error_free(gerror);
         return false;
     }
+    ready = true;
     return true;
 }
 

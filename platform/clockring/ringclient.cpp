@@ -90,6 +90,8 @@ void RingClient::ring(uint cookie, const QVariantMap &attributes, qlonglong due)
     const QString title = attributes.value(QStringLiteral("TITLE")).toString();
     const int snooze = attributes.value(QStringLiteral("snooze")).toString().toInt();
     qCInfo(lcRing).nospace() << "alarm " << cookie << " rings (due " << due << ")";
+    // The sound's set-up runs beside the window's.
+    m_sound->prepare();
 
     QPointer<RingingWindow> &window = m_windows[cookie];
     if (!window) {

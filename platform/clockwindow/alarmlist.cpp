@@ -10,6 +10,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusReply>
+#include <QTimer>
 
 namespace ClockWindow {
 
@@ -72,10 +73,22 @@ void AlarmList::onRingStateChanged(uint cookie, const QVariantMap &state)
 
 void AlarmList::onValueChanged()
 {
-    if (m_following)
-        refresh();
-    else
+    if (!m_following) {
         m_stale = true;
+        return;
+    }
+    // Read at the next turn of the loop, once for a burst of new values: a
+    // ring that came with the value is shown before the list is read again.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        if (m_following)
+            refresh();
+        else
+            m_stale = true;
+    });
 }
 
 } // namespace ClockWindow

@@ -63,6 +63,7 @@ private:
     bool m_available = false;
     bool m_following = true;
     bool m_stale = false;
+    bool m_refreshQueued = false;
 };
 
 } // namespace ClockWindow

@@ -11,6 +11,7 @@
 #include "failuretext.h"
 #include "minuteticker.h"
 #include "ringinterface.h"
+#include "windowlogging.h"
 
 #include <ringstatetext.h>
 #include <utility.h>
@@ -88,6 +89,8 @@ struct AlarmWindow::Private
     FailureText::Action failedAction = FailureText::Action::Save;
     QPointer<QWidget> failureShownIn;
     int rowToFocus = -1;
+    // Shown and not drawn since.
+    bool drawPending = false;
 
     void showFailure(FailureText::Action action, QWidget *where, const QString &reason = QString())
     {
@@ -190,26 +193,10 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     listLayout->addWidget(d->empty, 1);
     listLayout->addWidget(d->unavailable, 1);
 
-    d->editor = new AlarmEditor(*d->text, d->locale.name());
-    connect(d->editor, &AlarmEditor::saveRequested, this, &AlarmWindow::save);
-    connect(d->editor, &AlarmEditor::cancelRequested, this, &AlarmWindow::showList);
-    connect(d->editor, &AlarmEditor::deleteRequested, this, &AlarmWindow::remove);
-    connect(d->editor, &AlarmEditor::skipRequested, this, [this](bool skip) {
-        const uint cookie = uint(d->editor->cookie());
-        if (skip)
-            changeRing(FailureText::Action::Skip, d->list.ring().skip(cookie));
-        else
-            changeRing(FailureText::Action::CancelSkip, d->list.ring().cancel_skip(cookie));
-    });
-    connect(d->editor, &AlarmEditor::cancelSnoozeRequested, this, [this] {
-        changeRing(FailureText::Action::CancelSnooze, d->list.ring().cancel_snooze(uint(d->editor->cookie())));
-    });
-
     // A main window, so that assistive technologies meet it as the
     // application's frame.
     d->pages = new QStackedWidget(this);
     d->pages->addWidget(d->listPage);
-    d->pages->addWidget(d->editor);
     setCentralWidget(d->pages);
 
     auto *newKey = new QShortcut(QKeySequence::New, this);
@@ -243,6 +230,27 @@ AlarmList *AlarmWindow::list() const
 
 AlarmEditor *AlarmWindow::editor() const
 {
+    // Made the first time an alarm is added or changed: a tap that only
+    // looks at the list does not pay for the page.
+    if (!d->editor) {
+        auto *self = const_cast<AlarmWindow *>(this);
+        d->editor = new AlarmEditor(*d->text, d->locale.name());
+        connect(d->editor, &AlarmEditor::saveRequested, self, &AlarmWindow::save);
+        connect(d->editor, &AlarmEditor::cancelRequested, self, &AlarmWindow::showList);
+        connect(d->editor, &AlarmEditor::deleteRequested, self, &AlarmWindow::remove);
+        connect(d->editor, &AlarmEditor::skipRequested, self, [self](bool skip) {
+            const uint cookie = uint(self->d->editor->cookie());
+            if (skip)
+                self->changeRing(FailureText::Action::Skip, self->d->list.ring().skip(cookie));
+            else
+                self->changeRing(FailureText::Action::CancelSkip, self->d->list.ring().cancel_skip(cookie));
+        });
+        connect(d->editor, &AlarmEditor::cancelSnoozeRequested, self, [self] {
+            self->changeRing(FailureText::Action::CancelSnooze,
+                             self->d->list.ring().cancel_snooze(uint(self->d->editor->cookie())));
+        });
+        d->pages->addWidget(d->editor);
+    }
     return d->editor;
 }
 
@@ -263,7 +271,7 @@ QString AlarmWindow::listProblem() const
 
 bool AlarmWindow::isEditing() const
 {
-    return d->pages->currentWidget() == d->editor;
+    return d->editor && d->pages->currentWidget() == d->editor;
 }
 
 bool AlarmWindow::screenshot(const QString &file)
@@ -278,6 +286,7 @@ bool AlarmWindow::screenshot(const QString &file)
 void AlarmWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    d->drawPending = true;
     d->list.setFollowing(true);
     updateTimeLeft();
     d->ticker->setActive(true);
@@ -290,9 +299,18 @@ void AlarmWindow::hideEvent(QHideEvent *event)
     d->list.setFollowing(false);
 }
 
+void AlarmWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (d->drawPending) {
+        d->drawPending = false;
+        qCDebug(lcWindow).nospace() << "alarm window shown at " << QDateTime::currentMSecsSinceEpoch();
+    }
+}
+
 void AlarmWindow::addAlarm()
 {
-    d->editor->editNew(Clock::Utility::fetchDefaultTone());
+    editor()->editNew(Clock::Utility::fetchDefaultTone());
     d->pages->setCurrentWidget(d->editor);
 }
 
@@ -302,7 +320,7 @@ void AlarmWindow::editAlarm(int row)
         return;
     d->rowToFocus = row;
     const Clock::ZtAlarmEvent alarm = d->rows.at(row)->alarm();
-    d->editor->edit(alarm, Clock::Utility::fetchDefaultTone());
+    editor()->edit(alarm, Clock::Utility::fetchDefaultTone());
     d->editor->setRingState(d->list.ringState(alarm.getCookie()), d->rows.at(row)->stateText());
     d->pages->setCurrentWidget(d->editor);
 }

@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QDBusPendingReply>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
@@ -51,6 +52,10 @@ int main(int argc, char **argv)
         application.reset(gui);
     }
     QCoreApplication &app = *application;
+    // The clock code traces every call at debug level, which costs each
+    // refresh of the list dearly; the window is what the clock shows. As in
+    // the menu's host, QT_LOGGING_RULES has the last word.
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=false"));
     QCoreApplication::setApplicationName(QStringLiteral("clock"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CLOCK_VERSION));
 
