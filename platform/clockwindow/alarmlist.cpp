@@ -65,8 +65,10 @@ QVariantMap AlarmList::ringState(long cookie) const
 void AlarmList::onRingStateChanged(uint cookie, const QVariantMap &state)
 {
     m_ringStates.insert(QString::number(cookie), state);
+    // A ring's own state comes just before the ring: one row to redo, not
+    // the whole list, so that the ringing window is not kept waiting.
     if (m_following)
-        emit changed();
+        emit ringStateChanged(long(cookie));
     else
         m_stale = true;
 }

@@ -50,6 +50,8 @@ public:
 
 signals:
     void changed();
+    // Only this alarm's ring state is new; the list is as it was.
+    void ringStateChanged(long cookie);
 
 private slots:
     void onValueChanged();

@@ -101,9 +101,13 @@ void AlarmRow::updateTexts()
         const QSignalBlocker quiet(m_toggle);
         m_toggle->setChecked(m_alarm.isEnabled());
     }
-    // The style sheet greys the texts of a switched-off alarm.
+    // The style sheet greys the texts of a switched-off alarm. Polishing
+    // is the dear part of a row, so only a row that changed state pays it.
+    const QVariant off = !m_alarm.isEnabled();
     for (QLabel *label : {m_time, m_title, m_days, m_left}) {
-        label->setProperty("off", !m_alarm.isEnabled());
+        if (label->property("off") == off)
+            continue;
+        label->setProperty("off", off);
         label->style()->unpolish(label);
         label->style()->polish(label);
     }

@@ -206,6 +206,14 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     });
 
     connect(&d->list, &AlarmList::changed, this, &AlarmWindow::updateRows);
+    connect(&d->list, &AlarmList::ringStateChanged, this, [this](long cookie) {
+        for (AlarmRow *row : qAsConst(d->rows)) {
+            if (!row->isHidden() && row->alarm().getCookie() == cookie)
+                row->setStateText(ringText(cookie));
+        }
+        if (isEditing() && d->editor->cookie() == cookie)
+            d->editor->setRingState(d->list.ringState(cookie), ringText(cookie));
+    });
     connect(d->ticker.get(), &MinuteTicker::minutePassed, this, &AlarmWindow::updateTimeLeft);
     connect(d->refusals.get(), &DaemonRefusals::refused, this, [this](const QString &, const QDBusError &error) {
         if (!d->failurePending)
