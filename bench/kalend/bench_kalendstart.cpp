@@ -10,6 +10,7 @@
 // costs the search the most. scripts/bench.sh runs it after the system's
 // table; it needs no bus.
 
+#include "benchsupport.h"
 #include "eventqueue.h"
 #include "eventstore.h"
 #include "kalendevent.h"
@@ -40,20 +41,8 @@ using Dravo::Kalend::StoredEvent;
 
 namespace {
 
-void note(const QString &text)
-{
-    std::fprintf(stderr, "bench: %s\n", qPrintable(text));
-    std::fflush(stderr);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
+using BenchSupport::median;
+using BenchSupport::note;
 
 double cpuMs()
 {

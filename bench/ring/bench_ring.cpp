@@ -51,31 +51,20 @@
 #include <thread>
 #include <vector>
 
+#include "benchsupport.h"
 #include "kalendevent.h"
 #include "ztalarm.h"
 #include "ztalarmevent.h"
 
 namespace {
 
+using BenchSupport::median;
+using BenchSupport::note;
+
 const QString daemonService = QStringLiteral("org.dravo.kalend");
 const QString daemonPath = QStringLiteral("/org/dravo/kalend");
 const QString clockService = QStringLiteral("com.tarvik.clock");
 const QString busConnectionName = QStringLiteral("bench-ring-probe");
-
-void note(const QString &text)
-{
-    std::fprintf(stderr, "bench: %s\n", qPrintable(text));
-    std::fflush(stderr);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 // One line of the table: a figure, its reference from the same run and the
 // bound on figure / reference (none when negative). A reference of 0 holds

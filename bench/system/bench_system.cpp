@@ -35,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchsupport.h"
 #include "kalendcalls.h"
 #include "kalendevent.h"
 #include "kalendinterface.h"
@@ -44,6 +45,9 @@
 
 namespace {
 
+using BenchSupport::median;
+using BenchSupport::note;
+
 const QString daemonService = QStringLiteral("org.dravo.kalend");
 const QString daemonPath = QStringLiteral("/org/dravo/kalend");
 
@@ -51,21 +55,6 @@ QTextStream &out()
 {
     static QTextStream stream(stdout);
     return stream;
-}
-
-void note(const QString &text)
-{
-    std::fprintf(stderr, "bench: %s\n", qPrintable(text));
-    std::fflush(stderr);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 double elapsedMs(const std::function<void()> &work)
