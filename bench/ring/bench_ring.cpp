@@ -700,6 +700,36 @@ void taps(Log &log, const QProcessEnvironment &env, int repetitions, const QStri
     }
 }
 
+// Taps on a clock that runs without its window: the bus started it for a
+// call that shows nothing (a Ping, as a ring's delivery or a second session
+// program would), so the tap pays for the window alone. The empty program's
+// start stands beside it, as for the cold tap; no bound, a figure to watch.
+void warmTaps(Log &log, const QProcessEnvironment &env, int repetitions, const QString &when)
+{
+    std::vector<double> tap, empty;
+    for (int r = 0; r < repetitions; ++r) {
+        stopClock();
+        const QDBusMessage ping = QDBusMessage::createMethodCall(
+            clockService, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        const QDBusMessage pong = bus().call(ping, QDBus::Block, 30000);
+        if (pong.type() != QDBusMessage::ReplyMessage) {
+            note(QStringLiteral("the clock did not start for a Ping: %1").arg(pong.errorMessage()));
+            continue;
+        }
+        QThread::sleep(1); // past the start's own work
+        const double ms = tapToWindow(log);
+        if (ms >= 0)
+            tap.push_back(ms);
+        stopClock();
+        EmptyWindow reference(env);
+        const double start = reference.start();
+        if (start >= 0)
+            empty.push_back(start);
+    }
+    addRow(medianRow(QStringLiteral("tap to alarm window, clock running, %1").arg(when), tap, QStringLiteral("ms"),
+                     empty, QStringLiteral("empty window's start %1 ms"), -1, QStringLiteral("taps")));
+}
+
 // Between rings: the clock and the daemon against an idle empty window
 // program, side by side for the same seconds.
 void quiet(const QProcessEnvironment &env, int seconds)
@@ -800,10 +830,12 @@ int main(int argc, char **argv)
         // The tap, on an empty store; then with 100 alarms, and the memory
         // of the clock showing them.
         taps(log, env, repetitions, QStringLiteral("no alarms"), false);
+        warmTaps(log, env, repetitions, QStringLiteral("no alarms"));
         const int stored = addLaterAlarms(100);
         if (stored != 100)
             note(QStringLiteral("only %1 of 100 alarms stored").arg(stored));
         taps(log, env, repetitions, QStringLiteral("100 alarms"), true);
+        warmTaps(log, env, repetitions, QStringLiteral("100 alarms"));
         if (wanted("rings")) {
             // A clock with its window showing the 100: rings come while the
             // list follows the daemon.
