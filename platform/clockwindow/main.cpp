@@ -5,10 +5,12 @@
 // bus activation of "com.tarvik.clock" and it shows its alarm list; a later
 // tap raises the same window. It ends with its session bus.
 
+#include "alarmlist.h"
 #include "alarmwindow.h"
 #include "application.h"
 
 #include <busend.h>
+#include <utility.h>
 #include <displayfallback.h>
 #include <terminationsignals.h>
 #include <vapplicationifproxy.h>
@@ -18,6 +20,7 @@
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QDBusPendingReply>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -88,6 +91,22 @@ int main(int argc, char **argv)
 
     if (parser.isSet(screenshotOption)) {
         ClockWindow::AlarmWindow window;
+        // Shown (offscreen), the list follows "Alarm.Trigger" as the window
+        // does on a screen. The time-left texts come from that value, which
+        // arrives a moment after the list is first read: the picture waits
+        // for the list read after it, a few seconds at most (no daemon).
+        window.show();
+        {
+            QEventLoop wait;
+            QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+            QObject::connect(Clock::Utility::getInstance(), &Clock::Utility::valueChanged, &wait, [&wait, &window] {
+                QObject::connect(window.list(), &ClockWindow::AlarmList::changed, &wait, &QEventLoop::quit);
+            });
+            wait.exec();
+        }
+        // A picture of the list, not of where the keyboard is.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
         const QString file = parser.value(screenshotOption);
         if (!window.screenshot(file)) {
             say(QStringLiteral("cannot write %1").arg(file));
