@@ -18,6 +18,7 @@
 #include <vlocale.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusReply>
 #include <QDateTime>
@@ -285,6 +286,10 @@ bool AlarmWindow::isEditing() const
 bool AlarmWindow::screenshot(const QString &file)
 {
     ensurePolished();
+    // A row whose text grew a line since the last layout has only asked for
+    // a new one, and its list box in turn: the picture takes them now.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (layout())
         layout()->activate();
     const QPixmap picture = grab();
