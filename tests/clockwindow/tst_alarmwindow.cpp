@@ -430,9 +430,10 @@ void AlarmWindowTest::ringStatesShownAndChangedFromTheKeyboard()
     QTRY_VERIFY2(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text().startsWith(snoozedText),
                  qPrintable(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text()));
     QVERIFY(napRow->accessibleName().endsWith(snoozedText));
-    // The time left counts to the snoozed instant, as the item shows it.
-    QCOMPARE(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text(),
-             snoozedText + QStringLiteral("\nAlarm in 01:10"));
+    // The time left counts to the snoozed instant, once the daemon has
+    // published it (the state can come first).
+    QTRY_COMPARE(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text(),
+                 snoozedText + QStringLiteral("\nAlarm in 01:10"));
 
     // Skip Work's next ring from the keyboard; what was typed stays.
     QVERIFY(tabTo(m_window->rows().at(1)));
