@@ -7,6 +7,7 @@
 
 #include "alarmlist.h"
 #include "alarmwindow.h"
+#include "idlerelease.h"
 #include "application.h"
 
 #include <busend.h>
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
         return 1;
     }
     PlatformSupport::quitWhenBusEnds(QDBusConnection::sessionBus(), QStringLiteral("clock"));
+    ClockWindow::IdleRelease idleRelease;
+    app.installEventFilter(&idleRelease);
     // Started by hand: show the window at once. Started by the bus, the call
     // that started it says what to show (a launch, or later a ringing alarm).
     if (!parser.isSet(serviceOption))

@@ -14,6 +14,7 @@
 #include <QDBusReply>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -24,6 +25,7 @@
 #include "alarmrow.h"
 #include "alarmwindow.h"
 #include "fakeclock.h"
+#include "idlerelease.h"
 #include "menuhost.h"
 #include "minuteticker.h"
 #include "testbus.h"
@@ -107,6 +109,7 @@ private slots:
     void emptyListSaysSoAndOffersToAdd();
     void listFollowsTheStoreOrder();
     void minuteTimerRunsOnlyWhileShown();
+    void drawingCacheEmptiedOnceNoWindowShows();
     void addFromTheKeyboard();
     void editFromTheKeyboard();
     void switchFromTheKeyboard();
@@ -240,6 +243,46 @@ void AlarmWindowTest::listFollowsTheStoreOrder()
     QVERIFY(!third->toggle()->isChecked());
     QVERIFY(third->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->isHidden());
     QCOMPARE(third->accessibleName(), clockTime("6:00", "AM") + QStringLiteral(", Off, Once, Off"));
+}
+
+// Qt's pixmap cache wakes its owner every 30 s while it holds anything: a
+// clock with no window shown empties it, and keeps it while one shows.
+void AlarmWindowTest::drawingCacheEmptiedOnceNoWindowShows()
+{
+    ClockWindow::IdleRelease release;
+    qApp->installEventFilter(&release);
+    QSignalSpy released(&release, &ClockWindow::IdleRelease::released);
+    const QString key = QStringLiteral("tst-idle-release");
+    QPixmap cached(8, 8);
+    cached.fill(Qt::red);
+
+    showWindow();
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(QPixmapCache::insert(key, cached));
+
+    m_window->hide();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QPixmap found;
+    QVERIFY2(QPixmapCache::find(key, &found), "emptied while a window still shows");
+    QCOMPARE(released.count(), 0);
+
+    other.hide();
+    QTRY_COMPARE(released.count(), 1);
+    QVERIFY(!QPixmapCache::find(key, &found));
+
+    // Hidden and shown again in one turn, as one ring follows another: kept.
+    m_window->show();
+    QVERIFY(QPixmapCache::insert(key, cached));
+    m_window->hide();
+    m_window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(QPixmapCache::find(key, &found));
+    QCOMPARE(released.count(), 1);
+    qApp->removeEventFilter(&release);
 }
 
 void AlarmWindowTest::minuteTimerRunsOnlyWhileShown()
