@@ -126,6 +126,10 @@ public:
     void spendCpuUs(qint64 us) { m_state->cpuUs += us; }
 
     qint64 nowSecs() const { return m_state->nowMs / 1000; }
+    // The clock reads this many microseconds past its millisecond.
+    void setMicroseconds(qint64 us) { m_state->extraUs = us; }
+    // Microseconds the trigger timer was last armed for.
+    qint64 armedUs() const { return m_state->timer ? m_state->timer->intervalUs : -1; }
 
     // The wall clock jumps there; then the timer expires if that is past
     // its deadline, as often as it is re-armed into the past.
@@ -154,6 +158,7 @@ private:
     struct State
     {
         qint64 nowMs = 0;
+        qint64 extraUs = 0;
         qint64 cpuUs = 0;
         Timer *timer = nullptr;
         Timer *publishTimer = nullptr;
@@ -162,6 +167,7 @@ private:
     {
         explicit Clock(std::shared_ptr<State> state) : state(std::move(state)) {}
         qint64 nowMs() const override { return state->nowMs; }
+        qint64 nowUs() const override { return state->nowMs * 1000 + state->extraUs; }
         qint64 threadCpuUs() const override { return state->cpuUs; }
         std::shared_ptr<State> state;
     };
@@ -175,6 +181,11 @@ private:
             intervalMs = ms;
             deadlineMs = state->nowMs + ms;
         }
+        void startUs(qint64 us) override
+        {
+            intervalUs = us;
+            QueueTimer::startUs(us);
+        }
         void stop() override { active = false; }
         bool isActive() const override { return active; }
         int interval() const override { return intervalMs; }
@@ -182,6 +193,7 @@ private:
         Timer **slot;
         bool active = false;
         int intervalMs = 0;
+        qint64 intervalUs = -1;
         qint64 deadlineMs = 0;
     };
 
@@ -220,6 +232,7 @@ private slots:
     void triggersFollowClockAndZone();
     void oneTimerForTheEarliest();
     void ringsWhenTheWallClockSaysSo();
+    void armedToTheMicrosecond();
     void ringing_data();
     void ringing();
     void ringingLineHasItsCategory_data();
@@ -336,6 +349,20 @@ void TestEventQueue::oneTimerForTheEarliest()
     // A ticker already past is due at once.
     add(queue, ticker(now() - 3600));
     QCOMPARE(queue.armedInterval(), 0);
+}
+
+// A trigger is on the second; a wait in whole milliseconds from a clock
+// read mid-millisecond would ring up to one late.
+void TestEventQueue::armedToTheMicrosecond()
+{
+    ManualTime time(now());
+    time.setMicroseconds(400);
+    EventQueue queue(time.dependencies());
+    queue.start();
+    add(queue, ticker(time.nowSecs() + 10));
+    QCOMPARE(time.armedUs(), qint64(10 * 1000000 - 400));
+    // A timer that counts in milliseconds rounds up: never early.
+    QCOMPARE(queue.armedInterval(), 10000);
 }
 
 void TestEventQueue::ringsWhenTheWallClockSaysSo()

@@ -62,11 +62,14 @@ struct FakeDelivery : RingDelivery
     void ring(quint32 cookie, qint64 ringId, const QVariantMap &attributes, qint64 due) override
     {
         rings->append({cookie, ringId, attributes, due});
+        if (onRing)
+            onRing(cookie);
     }
     void stop(quint32 cookie, const QVariantMap &, const QString &state) override { stops->append({cookie, state}); }
 
     std::shared_ptr<QList<Ring>> rings = std::make_shared<QList<Ring>>();
     std::shared_ptr<QList<Stop>> stops = std::make_shared<QList<Stop>>();
+    std::function<void(quint32)> onRing;
 };
 
 // The queue's wall clock and timers, moved by the test only.
@@ -196,6 +199,7 @@ private slots:
     void goneWhileRingingStopsTheApplication();
     void ringSettingsMoveTheDeadline();
     void restartKeepsStatesAndSettings();
+    void ringHandedOverBeforeTheFileIsWritten();
     void downtime_data();
     void downtime();
 };
@@ -514,6 +518,35 @@ void TestRingQueue::restartKeepsStatesAndSettings()
     time.setNow(until);
     QCOMPARE(delivery->rings->size(), 1);
     QCOMPARE(delivery->rings->at(0).due, wed0730);
+}
+
+// A slow or full disk must not make an alarm late: the ring goes out first,
+// the file is written after.
+void TestRingQueue::ringHandedOverBeforeTheFileIsWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("events.db"));
+    QString error;
+    Time time(wed0729);
+    FakeDelivery *delivery = nullptr;
+    EventQueue queue(time.dependencies(&delivery));
+    QVERIFY2(queue.useStateFile(path, &error), qPrintable(error));
+    queue.start();
+    const quint32 cookie = add(queue, clockAlarm(QStringLiteral("Work"), 7, 30, weekdays));
+    const auto storedState = [&path, cookie] {
+        Time other(wed0729);
+        FakeDelivery *unused = nullptr;
+        EventQueue reader(other.dependencies(&unused));
+        QString readError;
+        return reader.useStateFile(path, &readError) ? stateOf(reader, cookie) : readError;
+    };
+    QString storedAtRing;
+    delivery->onRing = [&](quint32) { storedAtRing = storedState(); };
+
+    time.setNow(wed0730);
+    QCOMPARE(delivery->rings->size(), 1);
+    QCOMPARE(storedAtRing, QStringLiteral("upcoming"));
+    QCOMPARE(storedState(), QStringLiteral("ringing"));
 }
 
 void TestRingQueue::downtime_data()

@@ -548,8 +548,8 @@ void EventQueue::arm()
     }
     // A far trigger is waited for in steps of the timer's range; each expiry
     // looks again.
-    const qint64 wait = earliest * 1000 - m_clock->nowMs();
-    m_timer->start(int(qBound<qint64>(0, wait, INT_MAX)));
+    const qint64 waitUs = earliest * 1000000 - m_clock->nowUs();
+    m_timer->startUs(qBound<qint64>(0, waitUs, qint64(INT_MAX) * 1000));
 }
 
 void EventQueue::onTimeout()
@@ -574,6 +574,12 @@ void EventQueue::onTimeout()
     if (handleUnanswered(nowMs / 1000, &kept))
         rang = true;
     if (rang) {
+        // Handed over before the file is written: a slow or full disk never
+        // makes an alarm late. Should the daemon end before the write, the
+        // occurrence is still due at its next start and rings late then
+        // instead of being lost.
+        for (quint32 cookie : qAsConst(rung))
+            deliver(cookie, m_events[cookie]);
         // A recurring event only moves on, and next triggers are not kept
         // in the file: write it only when a kept field changed.
         if (!kept.touched.isEmpty() || !m_unsaved.isEmpty())
@@ -585,8 +591,6 @@ void EventQueue::onTimeout()
             told(t.cookie, t.before->ring, now, i >= ringsBefore && t.before->ring.state == RingState::Ringing
                                                      && now.ring.state != RingState::Ringing);
         }
-        for (quint32 cookie : qAsConst(rung))
-            deliver(cookie, m_events[cookie]);
         changed();
     } else {
         // Early (the timer runs on another clock than the wall clock) or a

@@ -16,6 +16,8 @@ class QueueClock
 public:
     virtual ~QueueClock() = default;
     virtual qint64 nowMs() const = 0;
+    // The same clock in microseconds; what arms the trigger timer.
+    virtual qint64 nowUs() const { return nowMs() * 1000; }
     // Processor time of the calling thread in microseconds, what publishing
     // the trigger map costs is measured in.
     virtual qint64 threadCpuUs() const;
@@ -26,6 +28,7 @@ class SystemClock : public QueueClock
 {
 public:
     qint64 nowMs() const override;
+    qint64 nowUs() const override;
 };
 
 } // namespace Kalend

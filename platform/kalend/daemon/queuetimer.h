@@ -4,7 +4,11 @@
 #ifndef KALEND_QUEUETIMER_H
 #define KALEND_QUEUETIMER_H
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace Dravo {
@@ -22,6 +26,14 @@ public:
 
     virtual ~QueueTimer() = default;
     virtual void start(int ms) = 0;
+    // To the microsecond, where the timer can: a ring is due on the second,
+    // and a wait rounded to whole milliseconds would make it up to one late.
+    // Otherwise rounded up, so that it never expires early.
+    virtual void startUs(qint64 us)
+    {
+        const qint64 ms = (std::max<qint64>(us, 0) + 999) / 1000;
+        start(int(std::min<qint64>(ms, std::numeric_limits<int>::max())));
+    }
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
     virtual int interval() const = 0;

@@ -71,20 +71,25 @@ WakeTimer::~WakeTimer()
 
 void WakeTimer::start(int ms)
 {
+    startUs(qint64(ms) * 1000);
+}
+
+void WakeTimer::startUs(qint64 us)
+{
     // Relative, not an instant of the kernel's wall clock: the queue reads
     // the wall clock through its own clock (which tests fix) and looks
     // again at each expiry, and a clock set reaches it through the
     // system-time notifier. Zero would disarm the timer: a timer for now
     // expires at the next turn.
-    const int wait = qMax(ms, 0);
+    const qint64 wait = qMax<qint64>(us, 0);
     struct itimerspec in = {};
-    in.it_value.tv_sec = wait / 1000;
-    in.it_value.tv_nsec = long(wait % 1000) * 1000000;
+    in.it_value.tv_sec = time_t(wait / 1000000);
+    in.it_value.tv_nsec = long(wait % 1000000) * 1000;
     if (wait == 0)
         in.it_value.tv_nsec = 1;
     ::timerfd_settime(m_fd, 0, &in, nullptr);
     m_active = true;
-    m_interval = ms;
+    m_interval = int(qMin<qint64>((wait + 999) / 1000, INT_MAX));
 }
 
 void WakeTimer::stop()

@@ -31,6 +31,7 @@ public:
     ~WakeTimer() override;
 
     void start(int ms) override;
+    void startUs(qint64 us) override;
     void stop() override;
     bool isActive() const override { return m_active; }
     int interval() const override { return m_interval; }
