@@ -73,8 +73,21 @@ void AlarmRow::setAlarm(const Clock::ZtAlarmEvent &alarm)
     updateTexts();
 }
 
+void AlarmRow::setAlarm(const Clock::ZtAlarmEvent &alarm, const QString &stateText)
+{
+    m_alarm = alarm;
+    m_stateText = stateText;
+    updateTexts();
+}
+
 void AlarmRow::updateTimeLeft()
 {
+    updateTexts();
+}
+
+void AlarmRow::updateTimeLeft(const QString &stateText)
+{
+    m_stateText = stateText;
     updateTexts();
 }
 

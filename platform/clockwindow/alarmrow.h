@@ -24,9 +24,13 @@ public:
     AlarmRow(const AlarmText &text, QWidget *parent = nullptr);
 
     void setAlarm(const Clock::ZtAlarmEvent &alarm);
+    // The alarm and its ring state's line at once: the texts are made once.
+    void setAlarm(const Clock::ZtAlarmEvent &alarm, const QString &stateText);
     Clock::ZtAlarmEvent alarm() const { return m_alarm; }
     // The time-left text moves on; the rest stays.
     void updateTimeLeft();
+    // The same, with the ring state's line as it reads now.
+    void updateTimeLeft(const QString &stateText);
     // A line about what the alarm's last ring did ("snoozed until 7:40").
     void setStateText(const QString &text);
     QString stateText() const { return m_stateText; }

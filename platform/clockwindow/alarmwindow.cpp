@@ -37,6 +37,17 @@ namespace ClockWindow {
 
 namespace {
 
+// The time-left and ring state texts change at minute boundaries only.
+qint64 currentMinute()
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    return ms >= 0 ? ms / 60000 : (ms - 59999) / 60000;
+}
+
+} // namespace
+
+namespace {
+
 // Sizes for a finger and colours that keep at least 4.5:1 contrast.
 const char windowStyle[] = R"(
 QWidget { font-size: 16px; color: #1f2328; }
@@ -92,6 +103,13 @@ struct AlarmWindow::Private
     int rowToFocus = -1;
     // Shown and not drawn since.
     bool drawPending = false;
+    // The minute the rows' texts were made in; -1 before the first.
+    qint64 textsMinute = -1;
+    // The last read's alarms, and how many rows show them so far: the rows a
+    // screen holds are filled at once, the rest in the turns that follow.
+    QList<Clock::ZtAlarmEvent> alarms;
+    int filled = 0;
+    quint64 fillRound = 0;
 
     void showFailure(FailureText::Action action, QWidget *where, const QString &reason = QString())
     {
@@ -208,6 +226,7 @@ AlarmWindow::AlarmWindow(QWidget *parent)
 
     connect(&d->list, &AlarmList::changed, this, &AlarmWindow::updateRows);
     connect(&d->list, &AlarmList::ringStateChanged, this, [this](long cookie) {
+        finishRows();
         for (AlarmRow *row : qAsConst(d->rows)) {
             if (!row->isHidden() && row->alarm().getCookie() == cookie)
                 row->setStateText(ringText(cookie));
@@ -285,6 +304,7 @@ bool AlarmWindow::isEditing() const
 
 bool AlarmWindow::screenshot(const QString &file)
 {
+    finishRows();
     ensurePolished();
     // A row whose text grew a line since the last layout has only asked for
     // a new one, and its list box in turn: the picture takes them now.
@@ -301,7 +321,10 @@ void AlarmWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     d->drawPending = true;
     d->list.setFollowing(true);
-    updateTimeLeft();
+    // Texts made in this minute (the list read for this showing) read the
+    // same now: a row's texts are the dear part of showing the window.
+    if (d->textsMinute != currentMinute())
+        updateTimeLeft();
     d->ticker->setActive(true);
 }
 
@@ -329,6 +352,7 @@ void AlarmWindow::addAlarm()
 
 void AlarmWindow::editAlarm(int row)
 {
+    finishRows();
     if (row < 0 || row >= d->rows.size() || d->rows.at(row)->isHidden())
         return;
     d->rowToFocus = row;
@@ -356,6 +380,7 @@ void AlarmWindow::showList()
 
 void AlarmWindow::focusRow(int index)
 {
+    finishRows();
     QList<AlarmRow *> shown;
     for (AlarmRow *row : qAsConst(d->rows)) {
         if (!row->isHidden())
@@ -370,13 +395,45 @@ void AlarmWindow::focusRow(int index)
     d->scroll->ensureWidgetVisible(row);
 }
 
+namespace {
+
+// About a screenful of rows: filled before the window is drawn.
+constexpr int rowsAtOnce = 12;
+// The rest, this many in each turn of the event loop.
+constexpr int rowsPerTurn = 25;
+
+} // namespace
+
 void AlarmWindow::updateRows()
 {
     const bool available = d->list.isAvailable();
-    const QList<Clock::ZtAlarmEvent> alarms = d->list.alarms();
+    d->alarms = d->list.alarms();
+    d->filled = 0;
+    ++d->fillRound;
     // Rows are kept and refilled, so that the focus stays where it was
-    // when the list changes under it.
-    while (d->rows.size() < alarms.size()) {
+    // when the list changes under it; those left over go.
+    for (int i = d->alarms.size(); i < d->rows.size(); ++i)
+        d->rows.at(i)->hide();
+    fillRows(rowsAtOnce);
+    d->textsMinute = currentMinute();
+    d->unavailable->setVisible(!available && d->alarms.isEmpty());
+    d->empty->setVisible(available && d->alarms.isEmpty());
+    d->scroll->setVisible(!d->alarms.isEmpty());
+    // A refused change stays said until the next change; only the note
+    // that the list could not be read goes with the next good read.
+    if (available && d->banner->text() == FailureText::listUnavailable())
+        d->banner->hide();
+    if (!available && !d->alarms.isEmpty()) {
+        // Shown as last read; changes cannot go through now.
+        d->banner->setText(FailureText::listUnavailable());
+        d->banner->show();
+    }
+}
+
+void AlarmWindow::fillRows(int count)
+{
+    const int end = count < 0 ? d->alarms.size() : qMin(d->alarms.size(), d->filled + count);
+    while (d->rows.size() < end) {
         auto *row = new AlarmRow(*d->text, d->rowsBox);
         const int index = d->rows.size();
         connect(row, &AlarmRow::clicked, this, [this, index] { editAlarm(index); });
@@ -384,46 +441,40 @@ void AlarmWindow::updateRows()
         d->rowsLayout->insertWidget(index, row);
         d->rows << row;
     }
-    for (int i = 0; i < d->rows.size(); ++i) {
-        AlarmRow *row = d->rows.at(i);
-        if (i < alarms.size()) {
-            row->setAlarm(alarms.at(i));
-            row->setStateText(ringText(alarms.at(i).getCookie()));
-            row->show();
-        } else {
-            row->hide();
-        }
-    }
     // Tab goes down the rows, each row and then its switch.
-    QWidget *previous = d->add;
-    for (int i = 0; i < alarms.size(); ++i) {
-        setTabOrder(previous, d->rows.at(i));
-        setTabOrder(d->rows.at(i), d->rows.at(i)->toggle());
-        previous = d->rows.at(i)->toggle();
+    QWidget *previous = d->filled == 0 ? static_cast<QWidget *>(d->add) : d->rows.at(d->filled - 1)->toggle();
+    for (int i = d->filled; i < end; ++i) {
+        AlarmRow *row = d->rows.at(i);
+        row->setAlarm(d->alarms.at(i), ringText(d->alarms.at(i).getCookie()));
+        row->show();
+        setTabOrder(previous, row);
+        setTabOrder(row, row->toggle());
+        previous = row->toggle();
     }
-    d->unavailable->setVisible(!available && alarms.isEmpty());
-    d->empty->setVisible(available && alarms.isEmpty());
-    d->scroll->setVisible(!alarms.isEmpty());
-    // A refused change stays said until the next change; only the note
-    // that the list could not be read goes with the next good read.
-    if (available && d->banner->text() == FailureText::listUnavailable())
-        d->banner->hide();
-    if (!available && !alarms.isEmpty()) {
-        // Shown as last read; changes cannot go through now.
-        d->banner->setText(FailureText::listUnavailable());
-        d->banner->show();
+    d->filled = end;
+    if (d->filled < d->alarms.size()) {
+        QTimer::singleShot(0, this, [this, round = d->fillRound] {
+            if (round == d->fillRound)
+                fillRows(rowsPerTurn);
+        });
     }
+}
+
+void AlarmWindow::finishRows()
+{
+    if (d->filled < d->alarms.size())
+        fillRows(-1);
 }
 
 void AlarmWindow::updateTimeLeft()
 {
     // A "missed at" gains its date, and a passed skip goes, as days turn.
-    for (AlarmRow *row : qAsConst(d->rows)) {
-        if (!row->isHidden()) {
-            row->setStateText(ringText(row->alarm().getCookie()));
-            row->updateTimeLeft();
-        }
+    // Rows still to be filled get their texts then.
+    for (int i = 0; i < d->filled; ++i) {
+        AlarmRow *row = d->rows.at(i);
+        row->updateTimeLeft(ringText(row->alarm().getCookie()));
     }
+    d->textsMinute = currentMinute();
 }
 
 QString AlarmWindow::ringText(long cookie) const
@@ -489,6 +540,7 @@ void AlarmWindow::remove()
 
 void AlarmWindow::switchAlarm(AlarmRow *row, bool on)
 {
+    finishRows();
     Clock::ZtAlarmEvent alarm = row->alarm();
     alarm.setEnabled(on);
     Clock::Utility::checkAndUpdateAlarm(alarm);

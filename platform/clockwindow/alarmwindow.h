@@ -55,6 +55,10 @@ protected:
 private:
     void showList();
     void updateRows();
+    // Fills rows of the last read from the first not yet filled, at most
+    // `count` of them (-1: all).
+    void fillRows(int count);
+    void finishRows();
     void updateTimeLeft();
     void save();
     void remove();

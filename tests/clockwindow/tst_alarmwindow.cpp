@@ -108,6 +108,7 @@ private slots:
     void cleanup();
     void emptyListSaysSoAndOffersToAdd();
     void listFollowsTheStoreOrder();
+    void longListDrawnFirstAndFilledAfter();
     void minuteTimerRunsOnlyWhileShown();
     void drawingCacheEmptiedOnceNoWindowShows();
     void addFromTheKeyboard();
@@ -283,6 +284,45 @@ void AlarmWindowTest::drawingCacheEmptiedOnceNoWindowShows()
     QVERIFY(QPixmapCache::find(key, &found));
     QCOMPARE(released.count(), 1);
     qApp->removeEventFilter(&release);
+}
+
+// A long list shows its first screenful at once and fills the rest in the
+// turns after; what a person reaches before that is already current.
+void AlarmWindowTest::longListDrawnFirstAndFilledAfter()
+{
+    const int count = 30;
+    for (int i = 0; i < count; ++i) {
+        const QString title = QStringLiteral("Alarm %1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(addToStore(makeAlarm(QTime(9, 0).addSecs(60 * i), title, {}, true)) != -1);
+    }
+    waitForTriggers(count);
+
+    m_window.reset(new ClockWindow::AlarmWindow);
+    const int atOnce = m_window->rows().size();
+    QVERIFY2(atOnce > 0 && atOnce < count, qPrintable(QString::number(atOnce)));
+    QTRY_COMPARE(m_window->rows().size(), count);
+    QStringList titles;
+    for (ClockWindow::AlarmRow *row : m_window->rows())
+        titles << row->alarm().getTitle();
+    QCOMPARE(titles, storedTitles());
+
+    // Tab reaches the last row through every row and switch.
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), count);
+    QVERIFY(tabTo(m_window->rows().last()->toggle()));
+
+    // A row not yet refilled since the last read opens the alarm it shows now.
+    ClockWindow::AlarmRow *late = m_window->rows().at(count - 2);
+    Clock::ZtAlarmEvent renamed = late->alarm();
+    renamed.setTitle(QStringLiteral("Renamed"));
+    Clock::ZtAlarm store;
+    QVERIFY(store.update(renamed, late->alarm().getCookie()) != -1);
+    waitForTriggers(count);
+    m_window->reload();
+    QCOMPARE(late->alarm().getTitle(), QStringLiteral("Alarm 28"));
+    late->click();
+    QCOMPARE(m_window->editor()->findChild<QLineEdit *>(QStringLiteral("titleField"))->text(),
+             QStringLiteral("Renamed"));
 }
 
 void AlarmWindowTest::minuteTimerRunsOnlyWhileShown()
