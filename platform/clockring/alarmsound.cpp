@@ -8,7 +8,6 @@
 #include "soundbackend.h"
 #include "soundmodule.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QPointer>
 #include <QThread>
