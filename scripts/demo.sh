@@ -90,10 +90,12 @@ start_private_bus() {
 prepare_locale() {
     export VELMORA_LOCALE_FILE="$DEMO_DIR/locale.conf"
     printf '[locale]\nname=en_US\n' >"$VELMORA_LOCALE_FILE"
-    # The build tree's catalogues and plug-in, named here: installed
-    # programs find theirs under the install prefix, never in a build tree.
+    # The build tree's catalogues, plug-in and the clock's sound module,
+    # named here: installed programs find theirs under the install prefix,
+    # never in a build tree.
     export VELMORA_TRANSLATIONS_DIR="$BUILD_DIR/translations"
     export STATUSMENU_PLUGIN="$BUILD_DIR/lib/libstatusindicatormenu-alarms.so"
+    export CLOCK_SOUND_MODULE="$BUILD_DIR/lib/libclocksound.so"
 }
 
 # The clock code traces every call at debug level; the demo shows results.

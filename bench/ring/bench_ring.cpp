@@ -281,6 +281,8 @@ public:
         env.insert(QStringLiteral("CLOCK_AUDIO_FILE"), audioFile());
         // The clock's catalogue from the build, as an installed clock finds its own.
         env.insert(QStringLiteral("VELMORA_TRANSLATIONS_DIR"), QStringLiteral(BENCH_TRANSLATIONS_DIR));
+        // And its sound module, loaded when a ring comes.
+        env.insert(QStringLiteral("CLOCK_SOUND_MODULE"), QStringLiteral(BENCH_SOUND_MODULE));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // Only the moments measured: the clock's trace stays as it would be.
         env.insert(QStringLiteral("QT_LOGGING_RULES"),

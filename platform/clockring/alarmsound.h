@@ -12,11 +12,15 @@
 
 namespace ClockRing {
 
+class SoundBackend;
+
 // The sound of a ring: the alarm's sound in a loop, its volume rising from
-// quiet to full (VolumeRamp), played through GStreamer with the alarm media
-// role, or written to a WAV file instead of the sound server. A sound that
-// cannot be played gives way to the default tone, and that to the tone of
-// our own (BuiltinTone): a ring is never silent. Nothing runs between rings.
+// quiet to full, played through the sound module (SoundModule: GStreamer,
+// with the alarm media role), or written to a WAV file instead of the sound
+// server. A sound that cannot be played gives way to the default tone, and
+// that to the tone of our own (BuiltinTone): a ring is never silent. A
+// module that cannot be loaded is reported (failed()), never passed over.
+// Nothing runs between rings.
 class AlarmSound : public QObject
 {
     Q_OBJECT
@@ -36,9 +40,10 @@ public:
     void setOutputFile(const QString &path) { m_outputFile = path; }
     QString outputFile() const { return m_outputFile; }
 
-    // Sets GStreamer and the elements a ring plays through up on a worker
-    // thread, once, so that start() finds them ready; a ring calls it as it
-    // arrives, while its window is made and drawn.
+    // Loads the sound module and sets GStreamer and the elements a ring
+    // plays through up on a worker thread, once, so that start() finds them
+    // ready; a ring calls it as it arrives, while its window is made and
+    // drawn.
     void prepare();
     // Starts (or restarts) the ring with that sound file, rising to full
     // over riseSeconds. False only when no output could be started at all;
@@ -68,6 +73,7 @@ private:
     QString m_sourceFile;
     quint64 m_ring = 0;
     bool m_prepared = false;
+    SoundBackend *m_backend = nullptr;
     std::unique_ptr<Playback> m_playback;
 };
 

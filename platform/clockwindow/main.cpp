@@ -72,8 +72,11 @@ int main(int argc, char **argv)
         "its volume rising over Clock/VolumeRiseSeconds of the clock's settings.\n"
         "\n"
         "Environment:\n"
-        "  CLOCK_AUDIO_FILE=PATH  write a ring's audio to this WAV file instead of the sound\n"
-        "                         server (for tests and machines without one)"));
+        "  CLOCK_AUDIO_FILE=PATH    write a ring's audio to this WAV file instead of the\n"
+        "                           sound server (for tests and machines without one)\n"
+        "  CLOCK_SOUND_MODULE=PATH  the sound module (a Qt plug-in) to load when an alarm\n"
+        "                           rings, for example a build tree's lib/libclocksound.so;\n"
+        "                           by default the one installed with the clock"));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),

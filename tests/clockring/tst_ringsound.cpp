@@ -14,6 +14,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtMath>
@@ -54,6 +57,8 @@ private slots:
     void ringFallsBack_data();
     void ringFallsBack();
     void stopEndsTheFile();
+    void missingModuleIsReported_data();
+    void missingModuleIsReported();
     void vendorProfileNamesTheTone();
 
 private:
@@ -284,6 +289,75 @@ void TestRingSound::stopEndsTheFile()
     const qint64 size = bytes.size();
     QTest::qWait(200);
     QCOMPARE(QFileInfo(out).size(), size);
+}
+
+void TestRingSound::missingModuleIsReported_data()
+{
+    QTest::addColumn<QString>("module");
+    // Empty: QPluginLoader's own reason, which the clock passes on.
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("prepared");
+
+    const QString missing = m_dir.filePath(QStringLiteral("nowhere/libclocksound.so"));
+    const QString garbage = m_dir.filePath(QStringLiteral("libgarbage.so"));
+    QFile file(garbage);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'z'));
+    file.close();
+    // A real Qt plug-in, of another interface: every Qt has this one.
+    const QString other = QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so");
+    QVERIFY2(QFileInfo::exists(other), qPrintable(other));
+
+    QTest::addRow("missing") << missing << QString() << false;
+    QTest::addRow("missing, the ring's set-up first") << missing << QString() << true;
+    QTest::addRow("not a library") << garbage << QString() << false;
+    QTest::addRow("another plug-in") << other << QStringLiteral("it is a plug-in of another kind (QOffscreenIntegrationPlugin)") << true;
+}
+
+void TestRingSound::missingModuleIsReported()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, detail);
+    QFETCH(bool, prepared);
+
+    const QByteArray tree = qgetenv("CLOCK_SOUND_MODULE");
+    QVERIFY2(!tree.isEmpty(), "CLOCK_SOUND_MODULE names the tree's module (tests/CMakeLists.txt)");
+    const auto restore = qScopeGuard([tree] { qputenv("CLOCK_SOUND_MODULE", tree); });
+    qputenv("CLOCK_SOUND_MODULE", QFile::encodeName(module));
+    if (detail.isEmpty()) {
+        QPluginLoader probe(module);
+        QVERIFY(!probe.load());
+        detail = probe.errorString();
+    }
+    const QString reason = QStringLiteral("the sound module \"%1\" could not be loaded: %2").arg(module, detail);
+
+    const QString sound = soundFile(QStringLiteral("good.wav"), 0.5);
+    const QString out = m_dir.filePath(QStringLiteral("unloaded.wav"));
+    QFile::remove(out);
+    AlarmSound ring([sound] { return sound; });
+    ring.setOutputFile(out);
+    QSignalSpy failed(&ring, &AlarmSound::failed);
+    QSignalSpy heard(&ring, &AlarmSound::audioStarted);
+    if (prepared)
+        ring.prepare();
+    // Said in the log as well, for a clock nobody watches.
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("the ring has no sound: ") + reason));
+    QVERIFY(!ring.start(sound, 0));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), reason);
+    QVERIFY(!ring.isPlaying());
+    QCOMPARE(ring.source(), AlarmSound::Source::None);
+    QTest::qWait(200);
+    QCOMPARE(heard.count(), 0);
+    QVERIFY(!QFileInfo::exists(out));
+
+    // The next ring looks again: a module put in place meanwhile rings it.
+    qputenv("CLOCK_SOUND_MODULE", tree);
+    QVERIFY(ring.start(sound, 0));
+    QCOMPARE(ring.source(), AlarmSound::Source::AlarmSound);
+    QVERIFY(heard.wait(20000));
+    ring.stop();
+    QCOMPARE(failed.count(), 1);
 }
 
 void TestRingSound::vendorProfileNamesTheTone()

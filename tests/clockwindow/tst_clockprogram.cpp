@@ -8,12 +8,16 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "testbus.h"
 #include "vapplicationifproxy.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +54,8 @@ private slots:
     void activationStartsOneClock();
     void clockRunByHandRaisesTheRunningOne();
     void clockEndsWithItsBus();
+    void soundLibrariesOnlyInTheModule_data();
+    void soundLibrariesOnlyInTheModule();
 
 private:
     uint launchAndWaitForOwner();
@@ -171,6 +177,51 @@ void ClockProgramTest::clockEndsWithItsBus()
     QVERIFY(processAlive(m_pid));
     m_bus.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(m_pid), 20000);
+}
+
+void ClockProgramTest::soundLibrariesOnlyInTheModule_data()
+{
+    QTest::addColumn<QString>("binary");
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<bool>("needed");
+
+    // Most starts of the clock never ring: GStreamer and what it brings are
+    // mapped only when the sound module is loaded for a ring.
+    const QString clock = testBinary(QStringLiteral("clock"));
+    const QString module = QStringLiteral(SOUND_MODULE_PATH);
+    for (const char *library : {"libgstreamer-1.0.so", "libgstbase-1.0.so", "libgstapp-1.0.so", "libdw.so", "libunwind.so"})
+        QTest::addRow("clock without %s", library) << clock << QString::fromLatin1(library) << false;
+    // The same reading finds them where they are.
+    QTest::addRow("the module with libgstreamer") << module << QStringLiteral("libgstreamer-1.0.so") << true;
+    QTest::addRow("the module with libgstapp") << module << QStringLiteral("libgstapp-1.0.so") << true;
+}
+
+void ClockProgramTest::soundLibrariesOnlyInTheModule()
+{
+    QFETCH(QString, binary);
+    QFETCH(QString, library);
+    QFETCH(bool, needed);
+
+    const QString ldd = QStandardPaths::findExecutable(QStringLiteral("ldd"));
+    if (ldd.isEmpty())
+        QSKIP("no ldd to list the libraries a program maps");
+    QVERIFY2(QFileInfo::exists(binary), qPrintable(binary));
+    QProcess process;
+    process.start(ldd, {binary});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    // Every library mapped at start, those of its libraries included.
+    QStringList names;
+    for (const QString &line : QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!name.isEmpty())
+            names << name;
+    }
+    QVERIFY2(names.size() > 3, qPrintable(names.join(QLatin1Char(' '))));
+    const bool found = std::any_of(names.cbegin(), names.cend(), [&library](const QString &name) {
+        return name.startsWith(library);
+    });
+    QVERIFY2(found == needed, qPrintable(names.join(QLatin1Char(' '))));
 }
 
 QTEST_GUILESS_MAIN(ClockProgramTest)

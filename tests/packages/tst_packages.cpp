@@ -7,6 +7,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -93,6 +95,7 @@ private slots:
     void addStartsTheDaemon();
     void hostShowsTheAlarm();
     void tapStartsTheClock();
+    void ringSoundsThroughTheInstalledModule();
     void restartedDaemonKeepsTheAlarm();
     void libraryPackageNamedAfterSoname_data();
     void libraryPackageNamedAfterSoname();
@@ -121,6 +124,8 @@ private:
     QMap<QString, QString> m_packageOf;
     // Each package's control fields that say how it installs.
     QMap<QString, QMap<QString, QString>> m_fields;
+    // The WAV file the installed clock writes its rings to.
+    QString m_audio;
     TestBus m_bus;
 };
 
@@ -196,6 +201,10 @@ void PackagesTest::initTestCase()
     qputenv("VELMORA_LOCALE_FILE", localeFile.toUtf8());
     qunsetenv("VELMORA_TRANSLATIONS_DIR");
     qunsetenv("STATUSMENU_PLUGIN");
+    qunsetenv("CLOCK_SOUND_MODULE");
+    // A ring's sound into a file, not to the sound server.
+    m_audio = m_dir.filePath(QStringLiteral("ring.wav"));
+    qputenv("CLOCK_AUDIO_FILE", QFile::encodeName(m_audio));
     QVERIFY(m_bus.startWithServices(services));
 }
 
@@ -268,6 +277,7 @@ void PackagesTest::packageSplit_data()
     QTest::addRow("clock's menu entry") << "usr/share/applications/com.tarvik.clock.desktop" << "clock-app";
     QTest::addRow("clock's icon") << "usr/share/icons/hicolor/scalable/apps/com.tarvik.clock.svg" << "clock-app";
     QTest::addRow("clock's manual") << "usr/share/man/man1/clock.1.gz" << "clock-app";
+    QTest::addRow("clock's sound module") << lib + QStringLiteral("clock/libclocksound.so") << "clock-app";
     QTest::addRow("UI framework") << lib + QStringLiteral("libvelmoratouch.so.1") << QStringLiteral("libvelmoratouch1");
     QTest::addRow("property library") << lib + QStringLiteral("libpropwatcher.so.1") << QStringLiteral("libpropwatcher1");
     QTest::addRow("system-time library") << lib + QStringLiteral("libztsystem2.so.1") << QStringLiteral("libztsystem2-1");
@@ -357,6 +367,57 @@ void PackagesTest::tapStartsTheClock()
     host.write("quit\n");
     QVERIFY(host.waitForFinished(20000));
     QCOMPARE(host.exitCode(), 0);
+}
+
+void PackagesTest::ringSoundsThroughTheInstalledModule()
+{
+    // The clock the tap started, given a ring as the daemon hands it one:
+    // it finds the sound module installed with it, and sounds.
+    QVERIFY(isOnBus(clockName));
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(clockName);
+    QVERIFY(pid.isValid());
+    const QString module = QFileInfo(installed(m_libDir + QStringLiteral("/clock/libclocksound.so"))).canonicalFilePath();
+    QVERIFY(!module.isEmpty());
+    const auto mapped = [&pid] {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid.value()));
+        return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
+    };
+    // Not before a ring.
+    QVERIFY(!mapped().contains(module));
+
+    const QString clientPath = QStringLiteral("/org/dravo/kalend/Client");
+    QDBusMessage ring = QDBusMessage::createMethodCall(clockName, clientPath, QStringLiteral("org.dravo.kalend.Client"),
+                                                       QStringLiteral("ring"));
+    // No sound named: the default tone of the packages' profile, else the
+    // clock's own; never silence.
+    ring << 41u
+         << QVariantMap{{QStringLiteral("APPLICATION"), QStringLiteral("clock")},
+                        {QStringLiteral("TITLE"), QStringLiteral("Packaged ring")},
+                        {QStringLiteral("alarmtime"), QStringLiteral("07:30")},
+                        {QStringLiteral("sound"), QString()}}
+         << qlonglong(QDateTime::currentSecsSinceEpoch());
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(ring, QDBus::Block, 60000);
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+
+    // A second of sound, written in real time, after the WAV header.
+    constexpr qint64 header = 44;
+    constexpr qint64 second = 48000 * 2;
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_audio).size() > header + second, 30000);
+    QVERIFY2(mapped().contains(module), qPrintable(module));
+    QFile audio(m_audio);
+    QVERIFY(audio.open(QIODevice::ReadOnly));
+    const QByteArray bytes = audio.readAll().mid(int(header), int(second));
+    int loudest = 0;
+    for (int i = 0; i + 1 < bytes.size(); i += 2)
+        loudest = qMax(loudest, qAbs(int(qint16(quint8(bytes.at(i)) | quint8(bytes.at(i + 1)) << 8))));
+    // Above -50 dBFS, even at the start of the volume's rise.
+    QVERIFY2(loudest > 100, qPrintable(QString::number(loudest)));
+
+    QDBusMessage stop = QDBusMessage::createMethodCall(clockName, clientPath, QStringLiteral("org.dravo.kalend.Client"),
+                                                       QStringLiteral("stop"));
+    stop << 41u << QStringLiteral("dismissed");
+    const QDBusMessage stopped = QDBusConnection::sessionBus().call(stop, QDBus::Block, 60000);
+    QVERIFY2(stopped.type() == QDBusMessage::ReplyMessage, qPrintable(stopped.errorMessage()));
 }
 
 void PackagesTest::restartedDaemonKeepsTheAlarm()
