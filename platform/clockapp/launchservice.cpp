@@ -49,6 +49,8 @@ int runLaunchService()
     PlatformSupport::quitOnTerminationSignals();
 
     QDBusConnection bus = QDBusConnection::sessionBus();
+    if (PlatformSupport::startEndedWithBus(bus, QStringLiteral("clock-alarm")))
+        return 0;
     if (!bus.isConnected())
         return failService(QStringLiteral("no session bus (is DBUS_SESSION_BUS_ADDRESS set?)"));
 
@@ -56,21 +58,24 @@ int runLaunchService()
     const QString interfaceName = QString::fromLatin1(VApplicationIfProxy::staticInterfaceName());
     const QString serviceName = QString::fromLatin1(LaunchService::serviceName());
     LaunchService service;
+    // The service belongs to its session: it ends with the session's bus,
+    // also when the session ends while the service starts.
+    PlatformSupport::quitWhenBusEnds(bus, QStringLiteral("clock-alarm"));
+    const auto failOnBus = [&bus](const QString &message) {
+        return PlatformSupport::startEndedWithBus(bus, QStringLiteral("clock-alarm")) ? 0 : failService(message);
+    };
     if (!bus.registerObject(path, interfaceName, &service, QDBusConnection::ExportScriptableSlots))
-        return failService(QStringLiteral("cannot export %1 on the session bus").arg(path));
+        return failOnBus(QStringLiteral("cannot export %1 on the session bus").arg(path));
     // Never queue for the name or take it over: a second clock must say so.
     QString busError;
     switch (PlatformSupport::ownBusName(bus, serviceName, &busError)) {
     case PlatformSupport::BusNameResult::Owned:
         break;
     case PlatformSupport::BusNameResult::Taken:
-        return failService(QStringLiteral("the name %1 is already taken on the session bus").arg(serviceName));
+        return failOnBus(QStringLiteral("the name %1 is already taken on the session bus").arg(serviceName));
     case PlatformSupport::BusNameResult::Failed:
-        return failService(QStringLiteral("cannot ask for %1: %2").arg(serviceName, busError));
+        return failOnBus(QStringLiteral("cannot ask for %1: %2").arg(serviceName, busError));
     }
-
-    // The service belongs to its session: it ends with the session's bus.
-    PlatformSupport::quitWhenBusEnds(bus, QStringLiteral("clock-alarm"));
 
     // A signal that came before the loop runs still ends it.
     const int status = QCoreApplication::exec();

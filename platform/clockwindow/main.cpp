@@ -120,6 +120,9 @@ int main(int argc, char **argv)
     }
 
     PlatformSupport::quitOnTerminationSignals();
+    // Watched from the start: a session that ends while the clock starts
+    // ends the clock too.
+    PlatformSupport::quitWhenBusEnds(QDBusConnection::sessionBus(), QStringLiteral("clock"));
     ClockWindow::Application clock;
     QString error;
     switch (clock.start(&error)) {
@@ -131,16 +134,19 @@ int main(int argc, char **argv)
         QDBusPendingReply<> reply = running.launch();
         reply.waitForFinished();
         if (reply.isError()) {
+            if (PlatformSupport::startEndedWithBus(QDBusConnection::sessionBus(), QStringLiteral("clock")))
+                return 0;
             say(QStringLiteral("another clock runs but does not answer: %1").arg(reply.error().message()));
             return 1;
         }
         return 0;
     }
     case ClockWindow::Application::StartResult::Failed:
+        if (PlatformSupport::startEndedWithBus(QDBusConnection::sessionBus(), QStringLiteral("clock")))
+            return 0;
         say(error);
         return 1;
     }
-    PlatformSupport::quitWhenBusEnds(QDBusConnection::sessionBus(), QStringLiteral("clock"));
     ClockWindow::IdleRelease idleRelease;
     app.installEventFilter(&idleRelease);
     // Started by hand: show the window at once. Started by the bus, the call

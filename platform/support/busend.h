@@ -15,8 +15,14 @@ namespace PlatformSupport {
 // standard error, "<program>: the session bus has gone; ending". A service
 // left running would keep its store, its pipes and its timers for a session
 // that no longer exists. Call once the application object exists; false
-// when the connection is not up to begin with.
+// when the connection never came up. A bus that went before the watch was
+// in place ends the loop all the same.
 bool quitWhenBusEnds(const QDBusConnection &bus, const QString &program);
+
+// For a start-up step that failed: true, after the same line, when the
+// failure was the bus going (the session ended while the service started),
+// which is an end like any other and no error.
+bool startEndedWithBus(const QDBusConnection &bus, const QString &program);
 
 } // namespace PlatformSupport
 

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 // The pieces several programs share: the line reader on a pipe, the bus
-// name owned without a race, the follower of a replaced file.
+// name owned without a race, the end of a service with its bus, the follower
+// of a replaced file.
 
 #include <QDBusConnection>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <busend.h>
 #include <busname.h>
 #include <filefollower.h>
 #include <linereader.h>
@@ -41,6 +43,7 @@ private slots:
     void lineReader();
     void stoppedReaderReadsNoMore();
     void busName();
+    void goneBusEndsTheService();
     void followsAReplacedFile();
 
 private:
@@ -135,6 +138,38 @@ void PlatformSupportTest::busName()
     QVERIFY(!error.isEmpty());
     QDBusConnection::disconnectFromBus(QStringLiteral("first"));
     QDBusConnection::disconnectFromBus(QStringLiteral("second"));
+}
+
+// The bus goes before the service is ready for it: a session that ends
+// as its services start. Nothing waits for a bus that is not there, and the
+// service ends as it would have had it been serving.
+void PlatformSupportTest::goneBusEndsTheService()
+{
+    TestBus session;
+    QVERIFY(session.start());
+    QDBusConnection gone = QDBusConnection::connectToBus(session.address(), QStringLiteral("gone"));
+    QVERIFY(gone.isConnected());
+    QVERIFY(!startEndedWithBus(gone, QStringLiteral("tst_platformsupport")));
+    session.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!gone.isConnected(), 10000);
+
+    QString error;
+    QCOMPARE(ownBusName(gone, QStringLiteral("com.velmora.SupportTest"), &error), BusNameResult::Failed);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(startEndedWithBus(gone, QStringLiteral("tst_platformsupport")));
+
+    // The bus's own end was handed out before anyone watched for it.
+    quitWhenBusEnds(gone, QStringLiteral("tst_platformsupport"));
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("gone"));
+
+    // A bus that never answered is no session that ended.
+    QDBusConnection never = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                          QStringLiteral("never"));
+    QVERIFY(!never.isConnected());
+    QVERIFY(!startEndedWithBus(never, QStringLiteral("tst_platformsupport")));
+    QDBusConnection::disconnectFromBus(QStringLiteral("never"));
 }
 
 void PlatformSupportTest::followsAReplacedFile()

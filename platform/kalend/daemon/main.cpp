@@ -198,6 +198,8 @@ int main(int argc, char **argv)
     }
 
     QDBusConnection bus = QDBusConnection::sessionBus();
+    if (PlatformSupport::startEndedWithBus(bus, QStringLiteral("kalendd")))
+        return 0;
     if (!bus.isConnected())
         return failWith(QStringLiteral("no session bus to serve on (%1); kalendd serves a desktop session: start "
                                        "it inside one, or in a session of its own with dbus-run-session")
@@ -205,6 +207,11 @@ int main(int argc, char **argv)
     // A daemon left running after its session would keep the store locked
     // and its alarms ringing for nobody.
     PlatformSupport::quitWhenBusEnds(bus, QStringLiteral("kalendd"));
+    // A session that ends while the daemon starts ends the daemon too, and
+    // that is no failure.
+    const auto failOnBus = [&bus](const QString &message) {
+        return PlatformSupport::startEndedWithBus(bus, QStringLiteral("kalendd")) ? 0 : failWith(message);
+    };
     if (lock)
         lock->describeHolder(QStringLiteral("pid %1, bus name %2 on the bus %3")
                                  .arg(qint64(getpid()))
@@ -216,7 +223,7 @@ int main(int argc, char **argv)
     if (queue.store())
         service.setStoreNotes(queue.store()->notes());
     if (!bus.registerObject(QString::fromLatin1(Interface::objectPath()), &service))
-        return failWith(QStringLiteral("cannot register the object %1 on the session bus")
+        return failOnBus(QStringLiteral("cannot register the object %1 on the session bus")
                             .arg(QString::fromLatin1(Interface::objectPath())));
 
     // The name first, and in one request that is not queued: a second
@@ -227,14 +234,14 @@ int main(int argc, char **argv)
     case PlatformSupport::BusNameResult::Owned:
         break;
     case PlatformSupport::BusNameResult::Taken:
-        return failWith(QStringLiteral("the bus name %1 is already taken; is another kalendd running?").arg(serviceName));
+        return failOnBus(QStringLiteral("the bus name %1 is already taken; is another kalendd running?").arg(serviceName));
     case PlatformSupport::BusNameResult::Failed:
-        return failWith(QStringLiteral("cannot take the bus name %1: %2").arg(serviceName, busError));
+        return failOnBus(QStringLiteral("cannot take the bus name %1: %2").arg(serviceName, busError));
     }
 
     ContextProvider trigger(QStringLiteral("Alarm.Trigger"), bus);
     if (!trigger.isRegistered())
-        return failWith(QStringLiteral("cannot publish \"Alarm.Trigger\": %1").arg(trigger.errorString()));
+        return failOnBus(QStringLiteral("cannot publish \"Alarm.Trigger\": %1").arg(trigger.errorString()));
     QObject::connect(&queue, &EventQueue::triggerMapChanged, &trigger,
                      [&trigger](const QVariantMap &map) { trigger.setValue(QVariant(map)); });
 
