@@ -6,18 +6,109 @@
 #include "alarmtext.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
 namespace ClockWindow {
 
 namespace {
+
+// The rows draw without a style sheet: a sheet keeps its rules, a font and a
+// palette for every widget under it, two thirds of a row's memory. Fonts,
+// palettes and the switch's style are made once and shared by every row.
+// Colours keep at least 4.5:1 contrast on the row's white.
+const QColor rowBackground(0xff, 0xff, 0xff);
+const QColor rowBorder(0xd0, 0xd7, 0xde);
+const QColor focusBorder(0x0b, 0x57, 0xd0);
+const QColor secondaryText(0x42, 0x4a, 0x53);
+const QColor offText(0x57, 0x60, 0x6a);
+
+// A switch a finger can hit.
+class SwitchStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+            return 28;
+        case PM_CheckBoxLabelSpacing:
+            return 8;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        // The switch draws its own, stronger focus frame.
+        if (element == PE_FrameFocusRect)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+struct RowLook
+{
+    QFont time;
+    QFont title;
+    QPalette secondary;
+    QPalette off;
+    SwitchStyle *switchStyle;
+};
+
+const RowLook &rowLook()
+{
+    static const RowLook look = [] {
+        RowLook made;
+        made.time.setPixelSize(28);
+        made.time.setWeight(QFont::DemiBold);
+        made.title.setPixelSize(18);
+        made.secondary.setColor(QPalette::WindowText, secondaryText);
+        made.off.setColor(QPalette::WindowText, offText);
+        made.switchStyle = new SwitchStyle;
+        // Gone with the application, after every window.
+        made.switchStyle->setParent(QCoreApplication::instance());
+        return made;
+    }();
+    return look;
+}
+
+void paintFocus(QWidget *widget, QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(focusBorder, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
+}
+
+class AlarmSwitch : public QCheckBox
+{
+public:
+    explicit AlarmSwitch(QWidget *parent)
+        : QCheckBox(parent)
+    {
+        setStyle(rowLook().switchStyle);
+        setMinimumHeight(44);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QCheckBox::paintEvent(event);
+        if (hasFocus()) {
+            QPainter painter(this);
+            paintFocus(this, painter);
+        }
+    }
+};
 
 QLabel *makeLabel(QWidget *parent, const char *objectName)
 {
@@ -26,6 +117,8 @@ QLabel *makeLabel(QWidget *parent, const char *objectName)
     // Presses on the texts are presses on the row.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setTextFormat(Qt::PlainText);
+    // A button's text role would be taken from the row otherwise.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -47,7 +140,12 @@ AlarmRow::AlarmRow(const AlarmText &text, QWidget *parent)
         label->setWordWrap(true);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
-    m_toggle = new QCheckBox(this);
+    setMinimumHeight(72);
+    m_time->setFont(rowLook().time);
+    m_title->setFont(rowLook().title);
+    m_days->setPalette(rowLook().secondary);
+    m_left->setPalette(rowLook().secondary);
+    m_toggle = new AlarmSwitch(this);
     m_toggle->setObjectName(QStringLiteral("alarmSwitch"));
     // Toggled, not clicked: a screen reader's toggle action changes the
     // state without a click. The row's own updates block the signal.
@@ -114,15 +212,14 @@ void AlarmRow::updateTexts()
         const QSignalBlocker quiet(m_toggle);
         m_toggle->setChecked(m_alarm.isEnabled());
     }
-    // The style sheet greys the texts of a switched-off alarm. Polishing
-    // is the dear part of a row, so only a row that changed state pays it.
-    const QVariant off = !m_alarm.isEnabled();
-    for (QLabel *label : {m_time, m_title, m_days, m_left}) {
-        if (label->property("off") == off)
-            continue;
-        label->setProperty("off", off);
-        label->style()->unpolish(label);
-        label->style()->polish(label);
+    // A switched-off alarm's texts are grey.
+    const bool off = !m_alarm.isEnabled();
+    if (off != m_off) {
+        m_off = off;
+        m_time->setPalette(off ? rowLook().off : QPalette());
+        m_title->setPalette(off ? rowLook().off : QPalette());
+        m_days->setPalette(off ? rowLook().off : rowLook().secondary);
+        m_left->setPalette(off ? rowLook().off : rowLook().secondary);
     }
 
     QString summary = m_text.summary(m_alarm);
@@ -155,18 +252,13 @@ QSize AlarmRow::sizeHint() const
 void AlarmRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QStyleOption option;
-    option.initFrom(this);
-    // The row's background and border come from the style sheet.
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-    if (isDown()) {
-        painter.fillRect(rect(), palette().color(QPalette::Midlight));
-    }
-    if (hasFocus()) {
-        QPen pen(palette().color(QPalette::Highlight), 3);
-        painter.setPen(pen);
-        painter.drawRect(rect().adjusted(2, 2, -2, -2));
-    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(rowBorder, 1));
+    painter.setBrush(isDown() ? palette().color(QPalette::Midlight) : rowBackground);
+    painter.drawRoundedRect(card, 8, 8);
+    if (hasFocus())
+        paintFocus(this, painter);
 }
 
 } // namespace ClockWindow

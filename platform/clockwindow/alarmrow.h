@@ -57,6 +57,7 @@ private:
     QLabel *m_days;
     QLabel *m_left;
     QCheckBox *m_toggle;
+    bool m_off = false;
 };
 
 } // namespace ClockWindow

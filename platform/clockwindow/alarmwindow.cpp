@@ -51,13 +51,8 @@ namespace {
 // Sizes for a finger and colours that keep at least 4.5:1 contrast.
 const char windowStyle[] = R"(
 QWidget { font-size: 16px; color: #1f2328; }
-#alarmWindow, #listPage, #rowsBox, #alarmEditor { background: #f6f8fa; }
+#alarmEditor { background: #f6f8fa; }
 #heading { font-size: 24px; font-weight: 600; padding: 4px 0; }
-#alarmRow { background: #ffffff; border: 1px solid #d0d7de; border-radius: 8px; min-height: 72px; }
-#alarmTime { font-size: 28px; font-weight: 600; }
-#alarmTitle { font-size: 18px; }
-#alarmDays, #alarmTimeLeft { color: #424a53; }
-QLabel[off="true"] { color: #57606a; }
 QPushButton { min-height: 44px; min-width: 44px; padding: 0 16px; border-radius: 8px;
               background: #e8ecf0; border: 1px solid #6e7781; }
 QPushButton:focus, QAbstractButton:focus { border: 3px solid #0b57d0; }
@@ -73,6 +68,11 @@ QTimeEdit:focus, QSpinBox:focus, QLineEdit:focus { border: 3px solid #0b57d0; }
 #problem, #banner { background: #fff1f0; color: #82071e; border: 1px solid #cf222e; border-radius: 6px; padding: 8px; }
 #emptyText, #unavailableText { font-size: 18px; color: #424a53; }
 )";
+
+QString partStyle()
+{
+    return QString::fromUtf8(windowStyle);
+}
 
 } // namespace
 
@@ -133,7 +133,16 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     setObjectName(QStringLiteral("alarmWindow"));
     //% "Clock"
     setWindowTitle(qtTrId("qtn_cloc_window_title"));
-    setStyleSheet(QString::fromUtf8(windowStyle));
+    // The sheet goes on the parts that are not alarm rows: a sheet above
+    // the rows would keep its rules, a font and a palette for each of their
+    // widgets. The rows draw with the window's font and palette instead.
+    QFont base = font();
+    base.setPixelSize(16);
+    setFont(base);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xf6, 0xf8, 0xfa));
+    colours.setColor(QPalette::WindowText, QColor(0x1f, 0x23, 0x28));
+    setPalette(colours);
     d->text.reset(new AlarmText(d->locale));
     d->ticker.reset(new MinuteTicker);
     d->refusals.reset(new DaemonRefusals(QDBusConnection::sessionBus()));
@@ -147,6 +156,8 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     d->add = new QPushButton(qtTrId("qtn_cloc_add_alarm"), d->listPage);
     d->add->setObjectName(QStringLiteral("addAlarm"));
     connect(d->add, &QPushButton::clicked, this, &AlarmWindow::addAlarm);
+    heading->setStyleSheet(partStyle());
+    d->add->setStyleSheet(partStyle());
     auto *header = new QHBoxLayout;
     header->addWidget(heading, 1);
     header->addWidget(d->add);
@@ -157,6 +168,7 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     d->banner->setTextFormat(Qt::PlainText);
     d->banner->setAccessibleName(qtTrId("qtn_cloc_problem"));
     d->banner->hide();
+    d->banner->setStyleSheet(partStyle());
 
     d->rowsBox = new QWidget;
     d->rowsBox->setObjectName(QStringLiteral("rowsBox"));
@@ -187,6 +199,7 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     emptyLayout->addWidget(emptyText);
     emptyLayout->addWidget(emptyAdd, 0, Qt::AlignHCenter);
     emptyLayout->addStretch();
+    d->empty->setStyleSheet(partStyle());
 
     d->unavailable = new QWidget(d->listPage);
     d->unavailable->setObjectName(QStringLiteral("unavailableState"));
@@ -203,6 +216,7 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     unavailableLayout->addWidget(unavailableText);
     unavailableLayout->addWidget(retry, 0, Qt::AlignHCenter);
     unavailableLayout->addStretch();
+    d->unavailable->setStyleSheet(partStyle());
 
     auto *listLayout = new QVBoxLayout(d->listPage);
     listLayout->setContentsMargins(16, 12, 16, 12);
@@ -263,6 +277,7 @@ AlarmEditor *AlarmWindow::editor() const
     if (!d->editor) {
         auto *self = const_cast<AlarmWindow *>(this);
         d->editor = new AlarmEditor(*d->text, d->locale.name());
+        d->editor->setStyleSheet(partStyle());
         connect(d->editor, &AlarmEditor::saveRequested, self, &AlarmWindow::save);
         connect(d->editor, &AlarmEditor::cancelRequested, self, &AlarmWindow::showList);
         connect(d->editor, &AlarmEditor::deleteRequested, self, &AlarmWindow::remove);

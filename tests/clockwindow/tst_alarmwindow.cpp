@@ -419,6 +419,25 @@ void AlarmWindowTest::switchFromTheKeyboard()
     QTRY_VERIFY(!m_window->rows().at(1)->toggle()->isChecked());
     QCOMPARE(m_window->rows().at(1)->alarm().getTitle(), QStringLiteral("Work"));
     QCOMPARE(m_window->listProblem(), QString());
+
+    // A switched-off alarm reads grey, and dark again when switched on.
+    const auto textColours = [](ClockWindow::AlarmRow *row) {
+        QStringList colours;
+        for (const char *name : {"alarmTime", "alarmTitle", "alarmDays"}) {
+            const auto *label = row->findChild<QLabel *>(QLatin1String(name));
+            colours << label->palette().color(label->foregroundRole()).name();
+        }
+        return colours;
+    };
+    const QString grey = QStringLiteral("#57606a");
+    QCOMPARE(textColours(m_window->rows().at(1)), (QStringList{grey, grey, grey}));
+    QCOMPARE(textColours(m_window->rows().at(0)),
+             (QStringList{QStringLiteral("#1f2328"), QStringLiteral("#1f2328"), QStringLiteral("#424a53")}));
+    QVERIFY(tabTo(m_window->rows().at(1)->toggle()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(storedTitles(true).size(), 2);
+    QTRY_COMPARE(textColours(m_window->rows().at(1)),
+                 (QStringList{QStringLiteral("#1f2328"), QStringLiteral("#1f2328"), QStringLiteral("#424a53")}));
 }
 
 void AlarmWindowTest::deleteFromTheKeyboard()
