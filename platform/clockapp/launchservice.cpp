@@ -77,7 +77,10 @@ int runLaunchService()
         return failOnBus(QStringLiteral("cannot ask for %1: %2").arg(serviceName, busError));
     }
 
-    // A signal that came before the loop runs still ends it.
+    // A signal that came before the loop runs still ends it; a bus that went
+    // while the name was asked for, too.
+    if (PlatformSupport::startEndedWithBus(bus, QStringLiteral("clock-alarm")))
+        return 0;
     const int status = QCoreApplication::exec();
 
     bus.unregisterService(serviceName);

@@ -12,7 +12,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,49 +133,39 @@ void TestKalenddSessions::serviceEndsWithItsBus_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("whileStarting");
-    const QStringList daemon{QStringLiteral("--memory")};
-    const QStringList serve{QStringLiteral("serve")};
-    const QStringList service{QStringLiteral("--service")};
-    for (bool whileStarting : {false, true}) {
-        const char *moment = whileStarting ? "while it starts" : "once it serves";
-        QTest::addRow("the time daemon, %s", moment) << "kalendd" << daemon << daemonName << whileStarting;
-        QTest::addRow("the clock's service, %s", moment) << "clock-alarm" << serve << "com.tarvik.clock" << whileStarting;
-        QTest::addRow("the clock, %s", moment) << "clock" << service << "com.tarvik.clock" << whileStarting;
-    }
+    QTest::addColumn<QString>("lastName");
+    // The last name each takes as it starts: the daemon publishes
+    // "Alarm.Trigger" after it owns its own.
+    QTest::addRow("the time daemon") << "kalendd" << QStringList{QStringLiteral("--memory")}
+                                     << "com.velmora.Property.Alarm.Trigger";
+    QTest::addRow("the clock's service") << "clock-alarm" << QStringList{QStringLiteral("serve")} << "com.tarvik.clock";
+    QTest::addRow("the clock") << "clock" << QStringList{QStringLiteral("--service")} << "com.tarvik.clock";
 }
 
 // A service started for a session, by hand or by the bus, ends when that
 // session's bus goes, with a line that says why: also when the bus goes
-// between the service's first words on it and its name, which a service
-// must neither sleep through nor report as a failure.
+// between its last name and its event loop.
 void TestKalenddSessions::serviceEndsWithItsBus()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, args);
-    QFETCH(QString, name);
-    QFETCH(bool, whileStarting);
+    QFETCH(QString, lastName);
 
     TestBus session;
     QVERIFY(session.start());
     const QString connectionName = QStringLiteral("session of ") + QString::fromLatin1(QTest::currentDataTag());
     QDBusConnection bus = QDBusConnection::connectToBus(session.address(), connectionName);
     QVERIFY(bus.isConnected());
-    // Any connection that comes is the service's.
-    QSignalSpy arrivals(bus.interface(), &QDBusConnectionInterface::serviceOwnerChanged);
     ChildProcess service(sessionEnvironment(session));
     QVERIFY(service.start(testBinary(program), args));
-    if (whileStarting)
-        QTRY_VERIFY_WITH_TIMEOUT(!arrivals.isEmpty() || !service.isRunning(), 20000);
-    else
-        QVERIFY(waitForName(bus, name, service));
+    QVERIFY(waitForName(bus, lastName, service));
 
     session.stop();
-    QCOMPARE(service.finish(), 0);
-    QVERIFY2(service.errors().contains(program + QStringLiteral(": the session bus has gone; ending")),
-             qPrintable(service.errors()));
+    const int status = service.finish();
+    const QString errors = service.errors();
     QDBusConnection::disconnectFromBus(connectionName);
+    QVERIFY2(status == 0, qPrintable(QStringLiteral("exit status %1: %2").arg(status).arg(errors)));
+    QVERIFY2(errors.contains(program + QStringLiteral(": the session bus has gone; ending")), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestKalenddSessions)

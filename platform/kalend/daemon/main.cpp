@@ -257,5 +257,9 @@ int main(int argc, char **argv)
     // triggers worked out; the map is published from the loop.
     queue.start();
 
+    // The bus may have gone while a start-up step waited for it, and its
+    // end been handled before the loop that it was to end runs.
+    if (PlatformSupport::startEndedWithBus(bus, QStringLiteral("kalendd")))
+        return 0;
     return app.exec();
 }
