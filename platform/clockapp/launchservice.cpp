@@ -77,8 +77,8 @@ int runLaunchService()
         return failOnBus(QStringLiteral("cannot ask for %1: %2").arg(serviceName, busError));
     }
 
-    // A signal that came before the loop runs still ends it; a bus that went
-    // while the name was asked for, too.
+    // A signal that came before the loop runs still ends it; a session that
+    // ended while the service started ends it here.
     if (PlatformSupport::startEndedWithBus(bus, QStringLiteral("clock-alarm")))
         return 0;
     const int status = QCoreApplication::exec();

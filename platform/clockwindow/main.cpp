@@ -153,8 +153,7 @@ int main(int argc, char **argv)
     // that started it says what to show (a launch, or later a ringing alarm).
     if (!parser.isSet(serviceOption))
         QTimer::singleShot(0, &clock, [&clock] { clock.launch(); });
-    // The bus may have gone while the name was asked for, and its end been
-    // handled before the loop that it was to end runs.
+    // A session that ended while the clock started ends it here.
     if (PlatformSupport::startEndedWithBus(QDBusConnection::sessionBus(), QStringLiteral("clock")))
         return 0;
     return app.exec();

@@ -22,9 +22,7 @@ bool quitWhenBusEnds(const QDBusConnection &bus, const QString &program);
 // For a start-up step that failed, and once more just before the event
 // loop runs: true, after the same line (said once per process), when the
 // bus has gone (the session ended while the service started), which is an
-// end like any other and no error. A wait for the bus during start-up may
-// have handled the bus's end already, and the quit it asked for ends only
-// loops that run at the time.
+// end like any other and no error.
 bool startEndedWithBus(const QDBusConnection &bus, const QString &program);
 
 } // namespace PlatformSupport

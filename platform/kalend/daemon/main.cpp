@@ -257,8 +257,7 @@ int main(int argc, char **argv)
     // triggers worked out; the map is published from the loop.
     queue.start();
 
-    // The bus may have gone while a start-up step waited for it, and its
-    // end been handled before the loop that it was to end runs.
+    // A session that ended while the daemon started ends it here.
     if (PlatformSupport::startEndedWithBus(bus, QStringLiteral("kalendd")))
         return 0;
     return app.exec();
