@@ -26,12 +26,35 @@ AlarmList::AlarmList(QObject *parent)
 
 AlarmList::~AlarmList() = default;
 
-void AlarmList::start()
+std::future<AlarmList::Reading> AlarmList::readAhead()
 {
+    // The reading looks up trigger times in the utility's map: the utility
+    // is made here, on the thread it belongs to, and the map is not written
+    // before start() has the reading (only its subscription writes it).
+    Clock::Utility::getInstance();
+    return std::async(std::launch::async, [] {
+        Clock::ZtAlarm store;
+        OrgDravoKalendRingInterface ring(QStringLiteral("org.dravo.kalend"), QStringLiteral("/org/dravo/kalend"),
+                                         QDBusConnection::sessionBus());
+        return read(store, ring);
+    });
+}
+
+void AlarmList::start(std::future<Reading> ahead)
+{
+    const bool readAlready = ahead.valid();
+    Reading first;
+    if (readAlready)
+        first = ahead.get();
     Clock::Utility *utility = Clock::Utility::getInstance();
     connect(utility, &Clock::Utility::valueChanged, this, &AlarmList::onValueChanged, Qt::UniqueConnection);
     utility->subscribeToContextFramework();
-    refresh();
+    if (readAlready) {
+        m_stale = false;
+        take(std::move(first));
+    } else {
+        refresh();
+    }
 }
 
 void AlarmList::setFollowing(bool following)
@@ -41,18 +64,32 @@ void AlarmList::setFollowing(bool following)
         refresh();
 }
 
+AlarmList::Reading AlarmList::read(Clock::ZtAlarm &store, OrgDravoKalendRingInterface &ring)
+{
+    Reading reading;
+    // The store answers true when the daemon could not be asked.
+    reading.available = !store.queryAndSortAlarmCookies(reading.alarms);
+    if (reading.available) {
+        // A daemon without ring states still lists its alarms.
+        const QDBusReply<QVariantMap> states = ring.ring_states();
+        reading.ringStates = states.isValid() ? states.value() : QVariantMap();
+    }
+    return reading;
+}
+
 void AlarmList::refresh()
 {
     m_stale = false;
-    QList<Clock::ZtAlarmEvent> alarms;
-    // The store answers true when the daemon could not be asked; the list
-    // shown stays as it was then, marked unavailable.
-    m_available = !m_store.queryAndSortAlarmCookies(alarms);
+    take(read(m_store, *m_ring));
+}
+
+void AlarmList::take(Reading reading)
+{
+    // A failed read leaves the list shown as it was, marked unavailable.
+    m_available = reading.available;
     if (m_available) {
-        m_alarms = alarms;
-        // A daemon without ring states still lists its alarms.
-        const QDBusReply<QVariantMap> states = m_ring->ring_states();
-        m_ringStates = states.isValid() ? states.value() : QVariantMap();
+        m_alarms = std::move(reading.alarms);
+        m_ringStates = std::move(reading.ringStates);
     }
     emit changed();
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <future>
 #include <memory>
 
 class OrgDravoKalendRingInterface;
@@ -29,8 +30,21 @@ public:
     explicit AlarmList(QObject *parent = nullptr);
     ~AlarmList() override;
 
-    // Subscribes to "Alarm.Trigger" and reads the alarms once.
-    void start();
+    // One reading: the store's alarms in order, and the daemon's ring states.
+    struct Reading
+    {
+        bool available = false;
+        QList<Clock::ZtAlarmEvent> alarms;
+        QVariantMap ringStates;
+    };
+    // Reads the alarms on a thread of its own, to be handed to start(): the
+    // reading is mostly waiting for the daemon, which a window being built
+    // meanwhile need not do.
+    static std::future<Reading> readAhead();
+
+    // Subscribes to "Alarm.Trigger" and reads the alarms once, or takes the
+    // reading made ahead.
+    void start(std::future<Reading> ahead = std::future<Reading>());
     void setFollowing(bool following);
     bool isFollowing() const { return m_following; }
 
@@ -58,6 +72,9 @@ private slots:
     void onRingStateChanged(uint cookie, const QVariantMap &state);
 
 private:
+    static Reading read(Clock::ZtAlarm &store, OrgDravoKalendRingInterface &ring);
+    void take(Reading reading);
+
     Clock::ZtAlarm m_store;
     std::unique_ptr<OrgDravoKalendRingInterface> m_ring;
     QVariantMap m_ringStates;

@@ -127,6 +127,11 @@ struct AlarmWindow::Private
 };
 
 AlarmWindow::AlarmWindow(QWidget *parent)
+    : AlarmWindow(std::future<AlarmList::Reading>(), parent)
+{
+}
+
+AlarmWindow::AlarmWindow(std::future<AlarmList::Reading> firstReading, QWidget *parent)
     : QMainWindow(parent)
     , d(new Private)
 {
@@ -150,6 +155,15 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     // The list page.
     d->listPage = new QWidget;
     d->listPage->setObjectName(QStringLiteral("listPage"));
+    // A main window, so that assistive technologies meet it as the
+    // application's frame. The page goes into the stack while it is still
+    // bare, and the window takes its size first: the stack shows the page it
+    // is given, which would otherwise polish and lay out all that the page
+    // holds at once, at a size the window does not have, and again when shown.
+    d->pages = new QStackedWidget(this);
+    d->pages->addWidget(d->listPage);
+    setCentralWidget(d->pages);
+    resize(480, 720);
     auto *heading = new QLabel(qtTrId("qtn_cloc_status_menu_alarms"), d->listPage);
     heading->setObjectName(QStringLiteral("heading"));
     //% "Add alarm"
@@ -226,12 +240,6 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     listLayout->addWidget(d->empty, 1);
     listLayout->addWidget(d->unavailable, 1);
 
-    // A main window, so that assistive technologies meet it as the
-    // application's frame.
-    d->pages = new QStackedWidget(this);
-    d->pages->addWidget(d->listPage);
-    setCentralWidget(d->pages);
-
     auto *newKey = new QShortcut(QKeySequence::New, this);
     connect(newKey, &QShortcut::activated, this, [this] {
         if (!isEditing())
@@ -259,8 +267,7 @@ AlarmWindow::AlarmWindow(QWidget *parent)
     // Nothing wakes the window while it is hidden: the list catches up when
     // it is shown.
     d->list.setFollowing(false);
-    d->list.start();
-    resize(480, 720);
+    d->list.start(std::move(firstReading));
 }
 
 AlarmWindow::~AlarmWindow() = default;

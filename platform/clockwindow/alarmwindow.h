@@ -4,17 +4,18 @@
 #ifndef CLOCKWINDOW_ALARMWINDOW_H
 #define CLOCKWINDOW_ALARMWINDOW_H
 
+#include "alarmlist.h"
 #include "failuretext.h"
 
 #include <QDBusPendingCall>
 #include <QMainWindow>
 
+#include <future>
 #include <memory>
 
 namespace ClockWindow {
 
 class AlarmEditor;
-class AlarmList;
 class AlarmRow;
 class MinuteTicker;
 
@@ -27,6 +28,8 @@ class AlarmWindow : public QMainWindow
     Q_OBJECT
 public:
     explicit AlarmWindow(QWidget *parent = nullptr);
+    // With the list's first reading under way (AlarmList::readAhead()).
+    explicit AlarmWindow(std::future<AlarmList::Reading> firstReading, QWidget *parent = nullptr);
     ~AlarmWindow() override;
 
     // Renders the window as it is shown to a PNG file.

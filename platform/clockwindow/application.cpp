@@ -103,7 +103,7 @@ ClockRing::RingClient *Application::ringClient() const
 AlarmWindow *Application::alarmWindow()
 {
     if (!d->alarmWindow)
-        d->alarmWindow = new AlarmWindow;
+        d->alarmWindow = new AlarmWindow(AlarmList::readAhead());
     return d->alarmWindow;
 }
 

@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -41,9 +42,14 @@ void say(const QString &message)
 int main(int argc, char **argv)
 {
     std::unique_ptr<QCoreApplication> application;
+    // The session bus is reached on a thread of its own while the toolkit
+    // starts: the connection is some round trips with the bus daemon, which
+    // the window system's start need not wait for.
+    std::thread connecting;
     if (PlatformSupport::asksForTextOnly(argc, argv)) {
         application.reset(new QCoreApplication(argc, argv));
     } else {
+        connecting = std::thread([] { QDBusConnection::sessionBus(); });
         // Without a display the clock still owns its name and answers
         // launches: a host without a screen keeps a working service, and the
         // window can still be rendered to a picture.
@@ -55,6 +61,8 @@ int main(int argc, char **argv)
         gui->setQuitOnLastWindowClosed(false);
         application.reset(gui);
     }
+    if (connecting.joinable())
+        connecting.join();
     QCoreApplication &app = *application;
     // The clock code traces every call at debug level, which costs each
     // refresh of the list dearly; the window is what the clock shows. As in

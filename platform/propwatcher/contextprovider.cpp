@@ -11,7 +11,6 @@
 #include <QDBusVirtualObject>
 #include <QHash>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -241,11 +240,24 @@ QString ContextProvider::serviceName(const QString &key)
 {
     // Bus names allow [A-Za-z0-9_-] per element and no element starting
     // with a digit; '-' is avoided because it is deprecated there.
-    static const QRegularExpression invalid(QStringLiteral("[^A-Za-z0-9_]"));
     QStringList elements;
     const QStringList parts = key.split(QLatin1Char('.'));
-    for (QString element : parts) {
-        element.replace(invalid, QStringLiteral("_"));
+    for (const QString &part : parts) {
+        // Every character outside [A-Za-z0-9_] becomes one "_" (a character
+        // beyond the BMP too, though it takes two UTF-16 units).
+        QString element;
+        element.reserve(part.size());
+        for (int i = 0; i < part.size(); ++i) {
+            const QChar c = part.at(i);
+            if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_')) {
+                element += c;
+            } else {
+                if (c.isHighSurrogate() && i + 1 < part.size() && part.at(i + 1).isLowSurrogate())
+                    ++i;
+                element += QLatin1Char('_');
+            }
+        }
         if (element.isEmpty() || element.at(0).isDigit())
             element.prepend(QLatin1Char('_'));
         elements << element;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTranslator>
 
 #include <unicode/datefmt.h>
@@ -82,22 +81,41 @@ icu::DateFormat::EStyle icuStyle(int type)
     }
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+// A letter, then up to 63 letters, digits and "_". Checked by hand: a
+// regular expression would load and compile PCRE at every program's start.
+bool isLocaleId(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 64 || !isAsciiLetter(name.at(0)))
+        return false;
+    for (const QChar c : name) {
+        if (!isAsciiLetter(c) && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
 // "fi_FI.UTF-8@euro" -> "fi_FI"; the C locale means no choice was made.
 QString cleanLocaleName(QString name)
 {
     name = name.trimmed();
-    static const QRegularExpression encodingOrModifier(QStringLiteral("[.@]"));
-    const int cut = name.indexOf(encodingOrModifier);
-    if (cut >= 0)
-        name.truncate(cut);
+    for (int i = 0; i < name.size(); ++i) {
+        if (name.at(i) == QLatin1Char('.') || name.at(i) == QLatin1Char('@')) {
+            name.truncate(i);
+            break;
+        }
+    }
     name.replace(QLatin1Char('-'), QLatin1Char('_'));
     if (name == QLatin1String("C") || name == QLatin1String("POSIX"))
         return QString();
     // A locale ID is letters, digits and "_". Anything else (bytes that are
     // no text, "?" in place of them) makes ICU build a bogus locale, which
     // its date formats do not survive: no choice, as for an empty name.
-    static const QRegularExpression localeId(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
-    if (!localeId.match(name).hasMatch())
+    if (!isLocaleId(name))
         return QString();
     // ICU itself refuses some that look right, such as a language of more
     // than eight letters.

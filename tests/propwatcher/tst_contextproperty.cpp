@@ -150,6 +150,7 @@ void TestContextProperty::serviceName_data()
     QTest::addRow("punctuation") << "Net/Wlan-state:x" << "com.velmora.Property.Net_Wlan_state_x";
     QTest::addRow("empty element") << "a..b" << "com.velmora.Property.a._.b";
     QTest::addRow("non-ASCII") << QStringLiteral("S\u00e4\u00e4") << "com.velmora.Property.S__";
+    QTest::addRow("beyond the BMP") << QString::fromUtf8("Clock\xf0\x9f\x95\x92.x") << "com.velmora.Property.Clock_.x";
     QTest::addRow("empty") << "" << "com.velmora.Property._";
 }
 
