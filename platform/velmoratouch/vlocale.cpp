@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMutex>
 #include <QTranslator>
 
 #include <unicode/datefmt.h>
@@ -19,7 +20,9 @@
 #include <unicode/unistr.h>
 
 #include <dlfcn.h>
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -189,6 +192,20 @@ struct VLocale::Private
     QList<QList<QTranslator *>> translators;
     PlatformSupport::FileFollower *settingsFile = nullptr;
 
+    // Formatters made for this locale are kept: making one reads the
+    // locale's patterns, symbols and number format, which costs many times
+    // what a formatting does. Each use sets the zone afresh.
+    QMutex formatsLock;
+    std::map<std::tuple<int, int, int>, std::unique_ptr<icu::DateFormat>> styleFormats;
+    std::map<QString, std::unique_ptr<icu::SimpleDateFormat>> patternFormats;
+
+    void forgetFormats()
+    {
+        const QMutexLocker lock(&formatsLock);
+        styleFormats.clear();
+        patternFormats.clear();
+    }
+
     icu::Locale icuLocale(CalendarType calendar = DefaultCalendar) const
     {
         icu::Locale locale(name.toLatin1().constData());
@@ -311,6 +328,7 @@ void VLocale::setName(const QString &localeName)
     if (name.isEmpty() || name == d->name)
         return;
     d->name = name;
+    d->forgetFormats();
 
     const bool isDefault = defaultLocale == this;
     if (isDefault)
@@ -408,8 +426,11 @@ QString VLocale::formatDateTime(const QDateTime &dateTime, DateType dateType, Ti
     const icu::DateFormat::EStyle timeStyle = icuStyle(timeType);
     if (dateStyle == icu::DateFormat::kNone && timeStyle == icu::DateFormat::kNone)
         return QString();
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, d->icuLocale(calendarType)));
+    const QMutexLocker lock(&d->formatsLock);
+    std::unique_ptr<icu::DateFormat> &format = d->styleFormats[std::make_tuple(int(dateStyle), int(timeStyle),
+                                                                                int(calendarType))];
+    if (!format)
+        format.reset(icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, d->icuLocale(calendarType)));
     UDate moment = 0;
     if (!format || !prepareFormat(dateTime, *format, &moment))
         return QString();
@@ -420,14 +441,26 @@ QString VLocale::formatDateTime(const QDateTime &dateTime, DateType dateType, Ti
 
 QString VLocale::formatDateTimeICU(const QDateTime &dateTime, const QString &pattern) const
 {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(toUnicode(pattern), d->icuLocale(), status);
-    // ICU reports fallbacks as warnings below zero: only failures count.
+    const QMutexLocker lock(&d->formatsLock);
+    auto found = d->patternFormats.find(pattern);
+    if (found == d->patternFormats.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::SimpleDateFormat> made(new icu::SimpleDateFormat(toUnicode(pattern), d->icuLocale(), status));
+        // ICU reports fallbacks as warnings below zero: only failures count.
+        if (U_FAILURE(status))
+            made.reset();
+        // Patterns come from the program and its catalogues, a handful; a
+        // caller that makes them up as it goes does not fill the memory.
+        if (d->patternFormats.size() >= 64)
+            d->patternFormats.clear();
+        found = d->patternFormats.emplace(pattern, std::move(made)).first;
+    }
+    icu::SimpleDateFormat *format = found->second.get();
     UDate moment = 0;
-    if (U_FAILURE(status) || !prepareFormat(dateTime, format, &moment))
+    if (!format || !prepareFormat(dateTime, *format, &moment))
         return QString();
     icu::UnicodeString text;
-    format.format(moment, text);
+    format->format(moment, text);
     return fromUnicode(text);
 }
 

@@ -43,6 +43,7 @@ private slots:
     void formatDateTimeICU();
     void invalidDateTimeFormatsToNothing();
     void formattingFollowsZoneChange();
+    void formattingFollowsNameChange();
 
     void catalogueLookup_data();
     void catalogueLookup();
@@ -177,6 +178,18 @@ void VLocaleTest::formattingFollowsZoneChange()
     QCOMPARE(instant.toLocalTime().time(), QTime(14, 30));
     QCOMPARE(vlocale.formatDateTime(instant, VLocale::DateNone, VLocale::TimeShort), QStringLiteral("14.30"));
     QCOMPARE(vlocale.formatDateTimeICU(instant, QStringLiteral("d.M. HH:mm")), QStringLiteral("5.3. 14:30"));
+    QCOMPARE(vlocale.formatDateTimeICU(instant, QStringLiteral("HH:mm")), QStringLiteral("14:30"));
+}
+
+void VLocaleTest::formattingFollowsNameChange()
+{
+    VLocale vlocale(QStringLiteral("fi_FI"));
+    const QDateTime local(QDate(2026, 3, 5), QTime(7, 30));
+    QCOMPARE(vlocale.formatDateTime(local, VLocale::DateNone, VLocale::TimeShort), QStringLiteral("7.30"));
+    QCOMPARE(vlocale.formatDateTimeICU(local, QStringLiteral("EEEE")), QStringLiteral("torstaina"));
+    vlocale.setName(QStringLiteral("de_DE"));
+    QCOMPARE(vlocale.formatDateTime(local, VLocale::DateNone, VLocale::TimeShort), QStringLiteral("07:30"));
+    QCOMPARE(vlocale.formatDateTimeICU(local, QStringLiteral("EEEE")), QStringLiteral("Donnerstag"));
 }
 
 void VLocaleTest::catalogueLookup_data()
