@@ -44,12 +44,16 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> application;
     // The session bus is reached on a thread of its own while the toolkit
     // starts: the connection is some round trips with the bus daemon, which
-    // the window system's start need not wait for.
+    // the window system's start need not wait for. ICU's data for the first
+    // time text is read there too.
     std::thread connecting;
     if (PlatformSupport::asksForTextOnly(argc, argv)) {
         application.reset(new QCoreApplication(argc, argv));
     } else {
-        connecting = std::thread([] { QDBusConnection::sessionBus(); });
+        connecting = std::thread([] {
+            QDBusConnection::sessionBus();
+            VLocale::loadFormattingData();
+        });
         // Without a display the clock still owns its name and answers
         // launches: a host without a screen keeps a working service, and the
         // window can still be rendered to a picture.

@@ -6,6 +6,7 @@
 #include <filefollower.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -483,6 +484,17 @@ QString VLocale::systemLocaleName()
     if (name.isEmpty())
         name = QStringLiteral("en_US");
     return name;
+}
+
+void VLocale::loadFormattingData()
+{
+    const std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+        icu::DateFormat::kNone, icu::DateFormat::kShort, icu::Locale(systemLocaleName().toLatin1().constData())));
+    if (!format)
+        return;
+    useHostTimeZone(*format);
+    icu::UnicodeString text;
+    format->format(UDate(QDateTime::currentMSecsSinceEpoch()), text);
 }
 
 QString VLocale::catalogueDirectory()

@@ -62,6 +62,10 @@ public:
 
     static QString settingsFilePath();
     static QString systemLocaleName();
+    // Reads ICU's data for the system locale's date formats now, on any
+    // thread: a process's first formatter otherwise waits milliseconds for
+    // it. Nothing else changes.
+    static void loadFormattingData();
     static QString catalogueDirectory();
 
 signals:
