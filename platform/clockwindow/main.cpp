@@ -23,6 +23,7 @@
 #include <QDBusPendingReply>
 #include <QEventLoop>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,6 +51,9 @@ int main(int argc, char **argv)
     if (PlatformSupport::asksForTextOnly(argc, argv)) {
         application.reset(new QCoreApplication(argc, argv));
     } else {
+        // Qt takes the first thread that asks for its thread data for the
+        // main one: this one asks before the other starts.
+        QThread::currentThread();
         connecting = std::thread([] {
             QDBusConnection::sessionBus();
             VLocale::loadFormattingData();
