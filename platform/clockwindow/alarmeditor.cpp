@@ -4,6 +4,7 @@
 #include "alarmeditor.h"
 
 #include "alarmtext.h"
+#include "windowlook.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -50,6 +51,7 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     setObjectName(QStringLiteral("alarmEditor"));
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("heading"));
+    Look::setHeading(m_heading);
 
     const QLocale locale(localeName);
     m_time = new QTimeEdit(this);
@@ -67,7 +69,8 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     for (int day = 0; day < 7; ++day)
         m_days << nullptr;
     for (int day : m_text.week()) {
-        auto *box = new QCheckBox(m_text.dayName(day, false), daysBox);
+        auto *box = new FramedCheckBox(m_text.dayName(day, false), daysBox);
+        box->setTickColours();
         box->setObjectName(QStringLiteral("day%1").arg(day));
         box->setAccessibleName(m_text.dayName(day, true));
         m_days[day] = box;
@@ -115,7 +118,9 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     soundBox->addLayout(soundButtons);
 
     //% "Alarm on"
-    m_enabled = new QCheckBox(qtTrId("qtn_cloc_field_enabled"), this);
+    auto *enabled = new FramedCheckBox(qtTrId("qtn_cloc_field_enabled"), this);
+    enabled->setTickColours();
+    m_enabled = enabled;
     m_enabled->setObjectName(QStringLiteral("enabledField"));
 
     m_ringState = new QLabel(this);
@@ -135,7 +140,7 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     m_cancelSnooze->hide();
     connect(m_cancelSnooze, &QPushButton::clicked, this, &AlarmEditor::cancelSnoozeRequested);
 
-    m_problem = new QLabel(this);
+    m_problem = new NoteLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
     m_problem->setTextFormat(Qt::PlainText);
@@ -153,8 +158,14 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     //% "Delete alarm"
     m_delete = new QPushButton(qtTrId("qtn_cloc_delete"), this);
     m_delete->setObjectName(QStringLiteral("delete"));
-    for (QPushButton *button : {m_save, m_cancel, m_delete, m_chooseSound, m_defaultSound, m_skip, m_cancelSnooze})
+    for (QPushButton *button : {m_save, m_cancel, m_delete, m_chooseSound, m_defaultSound, m_skip, m_cancelSnooze}) {
         button->setAutoDefault(true);
+        Look::setButton(button, button == m_save     ? Look::Button::Primary
+                                : button == m_delete ? Look::Button::Destructive
+                                                     : Look::Button::Plain);
+    }
+    for (QWidget *field : std::initializer_list<QWidget *>{m_time, m_title, m_snooze})
+        Look::setField(field);
     connect(m_save, &QPushButton::clicked, this, &AlarmEditor::saveRequested);
     connect(m_cancel, &QPushButton::clicked, this, &AlarmEditor::cancelRequested);
     connect(m_delete, &QPushButton::clicked, this, &AlarmEditor::deleteRequested);

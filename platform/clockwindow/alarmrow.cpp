@@ -4,6 +4,7 @@
 #include "alarmrow.h"
 
 #include "alarmtext.h"
+#include "windowlook.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -20,40 +20,13 @@ namespace ClockWindow {
 namespace {
 
 // The rows draw without a style sheet: a sheet keeps its rules, a font and a
-// palette for every widget under it, two thirds of a row's memory. Fonts,
-// palettes and the switch's style are made once and shared by every row.
+// palette for every widget under it, two thirds of a row's memory. Fonts and
+// palettes are made once and shared by every row.
 // Colours keep at least 4.5:1 contrast on the row's white.
 const QColor rowBackground(0xff, 0xff, 0xff);
 const QColor rowBorder(0xd0, 0xd7, 0xde);
-const QColor focusBorder(0x0b, 0x57, 0xd0);
 const QColor secondaryText(0x42, 0x4a, 0x53);
 const QColor offText(0x57, 0x60, 0x6a);
-
-// A switch a finger can hit.
-class SwitchStyle : public QProxyStyle
-{
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
-    {
-        switch (metric) {
-        case PM_IndicatorWidth:
-        case PM_IndicatorHeight:
-            return 28;
-        case PM_CheckBoxLabelSpacing:
-            return 8;
-        default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
-        }
-    }
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        // The switch draws its own, stronger focus frame.
-        if (element == PE_FrameFocusRect)
-            return;
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-};
 
 struct RowLook
 {
@@ -61,7 +34,6 @@ struct RowLook
     QFont title;
     QPalette secondary;
     QPalette off;
-    SwitchStyle *switchStyle;
 };
 
 const RowLook &rowLook()
@@ -73,42 +45,10 @@ const RowLook &rowLook()
         made.title.setPixelSize(18);
         made.secondary.setColor(QPalette::WindowText, secondaryText);
         made.off.setColor(QPalette::WindowText, offText);
-        made.switchStyle = new SwitchStyle;
-        // Gone with the application, after every window.
-        made.switchStyle->setParent(QCoreApplication::instance());
         return made;
     }();
     return look;
 }
-
-void paintFocus(QWidget *widget, QPainter &painter)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(focusBorder, 3));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
-}
-
-class AlarmSwitch : public QCheckBox
-{
-public:
-    explicit AlarmSwitch(QWidget *parent)
-        : QCheckBox(parent)
-    {
-        setStyle(rowLook().switchStyle);
-        setMinimumHeight(44);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QCheckBox::paintEvent(event);
-        if (hasFocus()) {
-            QPainter painter(this);
-            paintFocus(this, painter);
-        }
-    }
-};
 
 QLabel *makeLabel(QWidget *parent, const char *objectName)
 {
@@ -145,7 +85,8 @@ AlarmRow::AlarmRow(const AlarmText &text, QWidget *parent)
     m_title->setFont(rowLook().title);
     m_days->setPalette(rowLook().secondary);
     m_left->setPalette(rowLook().secondary);
-    m_toggle = new AlarmSwitch(this);
+    // The switch's frame follows the card's corners.
+    m_toggle = new FramedCheckBox(QString(), this, 8);
     m_toggle->setObjectName(QStringLiteral("alarmSwitch"));
     // Toggled, not clicked: a screen reader's toggle action changes the
     // state without a click. The row's own updates block the signal.
@@ -258,7 +199,7 @@ void AlarmRow::paintEvent(QPaintEvent *)
     painter.setBrush(isDown() ? palette().color(QPalette::Midlight) : rowBackground);
     painter.drawRoundedRect(card, 8, 8);
     if (hasFocus())
-        paintFocus(this, painter);
+        Look::paintFocus(painter, rect(), 8);
 }
 
 } // namespace ClockWindow

@@ -12,6 +12,7 @@
 #include "minuteticker.h"
 #include "ringinterface.h"
 #include "windowlogging.h"
+#include "windowlook.h"
 
 #include <ringstatetext.h>
 #include <utility.h>
@@ -42,36 +43,6 @@ qint64 currentMinute()
 {
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     return ms >= 0 ? ms / 60000 : (ms - 59999) / 60000;
-}
-
-} // namespace
-
-namespace {
-
-// Sizes for a finger and colours that keep at least 4.5:1 contrast.
-const char windowStyle[] = R"(
-QWidget { font-size: 16px; color: #1f2328; }
-#alarmEditor { background: #f6f8fa; }
-#heading { font-size: 24px; font-weight: 600; padding: 4px 0; }
-QPushButton { min-height: 44px; min-width: 44px; padding: 0 16px; border-radius: 8px;
-              background: #e8ecf0; border: 1px solid #6e7781; }
-QPushButton:focus, QAbstractButton:focus { border: 3px solid #0b57d0; }
-QPushButton:disabled { color: #57606a; border-color: #afb8c1; }
-#addAlarm, #emptyAddAlarm, #save { background: #0b57d0; color: #ffffff; border-color: #0b57d0; font-weight: 600; }
-#addAlarm:focus, #emptyAddAlarm:focus, #save:focus { border: 3px solid #1f2328; }
-#delete { color: #a40e26; }
-QCheckBox { min-height: 44px; spacing: 8px; }
-QCheckBox::indicator { width: 28px; height: 28px; }
-QTimeEdit, QSpinBox, QLineEdit { min-height: 44px; font-size: 18px; padding: 0 6px; background: #ffffff;
-                                 border: 1px solid #6e7781; border-radius: 6px; }
-QTimeEdit:focus, QSpinBox:focus, QLineEdit:focus { border: 3px solid #0b57d0; }
-#problem, #banner { background: #fff1f0; color: #82071e; border: 1px solid #cf222e; border-radius: 6px; padding: 8px; }
-#emptyText, #unavailableText { font-size: 18px; color: #424a53; }
-)";
-
-QString partStyle()
-{
-    return QString::fromUtf8(windowStyle);
 }
 
 } // namespace
@@ -138,15 +109,14 @@ AlarmWindow::AlarmWindow(std::future<AlarmList::Reading> firstReading, QWidget *
     setObjectName(QStringLiteral("alarmWindow"));
     //% "Clock"
     setWindowTitle(qtTrId("qtn_cloc_window_title"));
-    // The sheet goes on the parts that are not alarm rows: a sheet above
-    // the rows would keep its rules, a font and a palette for each of their
-    // widgets. The rows draw with the window's font and palette instead.
+    // No style sheet: the parts draw with the window's font and palette,
+    // and with the shared fonts, palettes and style of windowlook.h.
     QFont base = font();
     base.setPixelSize(16);
     setFont(base);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(0xf6, 0xf8, 0xfa));
-    colours.setColor(QPalette::WindowText, QColor(0x1f, 0x23, 0x28));
+    colours.setColor(QPalette::WindowText, Look::text);
     setPalette(colours);
     d->text.reset(new AlarmText(d->locale));
     d->ticker.reset(new MinuteTicker);
@@ -166,23 +136,22 @@ AlarmWindow::AlarmWindow(std::future<AlarmList::Reading> firstReading, QWidget *
     resize(480, 720);
     auto *heading = new QLabel(qtTrId("qtn_cloc_status_menu_alarms"), d->listPage);
     heading->setObjectName(QStringLiteral("heading"));
+    Look::setHeading(heading);
     //% "Add alarm"
     d->add = new QPushButton(qtTrId("qtn_cloc_add_alarm"), d->listPage);
     d->add->setObjectName(QStringLiteral("addAlarm"));
+    Look::setButton(d->add, Look::Button::Primary);
     connect(d->add, &QPushButton::clicked, this, &AlarmWindow::addAlarm);
-    heading->setStyleSheet(partStyle());
-    d->add->setStyleSheet(partStyle());
     auto *header = new QHBoxLayout;
     header->addWidget(heading, 1);
     header->addWidget(d->add);
 
-    d->banner = new QLabel(d->listPage);
+    d->banner = new NoteLabel(d->listPage);
     d->banner->setObjectName(QStringLiteral("banner"));
     d->banner->setWordWrap(true);
     d->banner->setTextFormat(Qt::PlainText);
     d->banner->setAccessibleName(qtTrId("qtn_cloc_problem"));
     d->banner->hide();
-    d->banner->setStyleSheet(partStyle());
 
     d->rowsBox = new QWidget;
     d->rowsBox->setObjectName(QStringLiteral("rowsBox"));
@@ -204,16 +173,17 @@ AlarmWindow::AlarmWindow(std::future<AlarmList::Reading> firstReading, QWidget *
     auto *emptyText = new QLabel(qtTrId("qtn_cloc_no_alarms_yet"), d->empty);
     emptyText->setObjectName(QStringLiteral("emptyText"));
     emptyText->setAlignment(Qt::AlignCenter);
+    Look::setQuietText(emptyText);
     //% "Add an alarm"
     auto *emptyAdd = new QPushButton(qtTrId("qtn_cloc_add_first_alarm"), d->empty);
     emptyAdd->setObjectName(QStringLiteral("emptyAddAlarm"));
+    Look::setButton(emptyAdd, Look::Button::Primary);
     connect(emptyAdd, &QPushButton::clicked, this, &AlarmWindow::addAlarm);
     auto *emptyLayout = new QVBoxLayout(d->empty);
     emptyLayout->addStretch();
     emptyLayout->addWidget(emptyText);
     emptyLayout->addWidget(emptyAdd, 0, Qt::AlignHCenter);
     emptyLayout->addStretch();
-    d->empty->setStyleSheet(partStyle());
 
     d->unavailable = new QWidget(d->listPage);
     d->unavailable->setObjectName(QStringLiteral("unavailableState"));
@@ -221,16 +191,17 @@ AlarmWindow::AlarmWindow(std::future<AlarmList::Reading> firstReading, QWidget *
     unavailableText->setObjectName(QStringLiteral("unavailableText"));
     unavailableText->setWordWrap(true);
     unavailableText->setAlignment(Qt::AlignCenter);
+    Look::setQuietText(unavailableText);
     //% "Try again"
     auto *retry = new QPushButton(qtTrId("qtn_cloc_try_again"), d->unavailable);
     retry->setObjectName(QStringLiteral("retry"));
+    Look::setButton(retry);
     connect(retry, &QPushButton::clicked, this, &AlarmWindow::reload);
     auto *unavailableLayout = new QVBoxLayout(d->unavailable);
     unavailableLayout->addStretch();
     unavailableLayout->addWidget(unavailableText);
     unavailableLayout->addWidget(retry, 0, Qt::AlignHCenter);
     unavailableLayout->addStretch();
-    d->unavailable->setStyleSheet(partStyle());
 
     auto *listLayout = new QVBoxLayout(d->listPage);
     listLayout->setContentsMargins(16, 12, 16, 12);
@@ -284,7 +255,6 @@ AlarmEditor *AlarmWindow::editor() const
     if (!d->editor) {
         auto *self = const_cast<AlarmWindow *>(this);
         d->editor = new AlarmEditor(*d->text, d->locale.name());
-        d->editor->setStyleSheet(partStyle());
         connect(d->editor, &AlarmEditor::saveRequested, self, &AlarmWindow::save);
         connect(d->editor, &AlarmEditor::cancelRequested, self, &AlarmWindow::showList);
         connect(d->editor, &AlarmEditor::deleteRequested, self, &AlarmWindow::remove);

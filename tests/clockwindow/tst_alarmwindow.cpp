@@ -17,6 +17,7 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -115,6 +116,7 @@ private slots:
     void editFromTheKeyboard();
     void switchFromTheKeyboard();
     void deleteFromTheKeyboard();
+    void partsFramedWithoutStyleSheet();
     void alarmAddedElsewhereAppears();
     void hiddenWindowReadsNothingUntilShown();
     void absentDaemonIsSaidAndTypingKept();
@@ -457,6 +459,36 @@ void AlarmWindowTest::deleteFromTheKeyboard()
     QCOMPARE(storedTitles(), QStringList{QStringLiteral("Later")});
     QTRY_VERIFY(m_window->rows().at(1)->isHidden());
     QCOMPARE(m_window->rows().at(0)->alarm().getTitle(), QStringLiteral("Later"));
+}
+
+void AlarmWindowTest::partsFramedWithoutStyleSheet()
+{
+    showWindow();
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(m_window->isEditing());
+    // A sheet would keep its rules, a font and a palette for each widget.
+    for (const QWidget *widget : m_window->findChildren<QWidget *>()) {
+        QVERIFY2(widget->styleSheet().isEmpty() && !widget->style()->inherits("QStyleSheetStyle"),
+                 qPrintable(widget->objectName()));
+    }
+    // The keyboard's place shows as a 3-px frame, dark on the blue button.
+    const QColor blue(0x0b, 0x57, 0xd0);
+    const struct
+    {
+        const char *name;
+        QColor frame;
+    } parts[] = {
+        {"timeField", blue}, {"day1", blue}, {"titleField", blue},
+        {"snoozeField", blue}, {"cancel", blue}, {"save", QColor(0x1f, 0x23, 0x28)},
+    };
+    for (const auto &part : parts) {
+        auto *widget = m_window->editor()->findChild<QWidget *>(QLatin1String(part.name));
+        QVERIFY2(widget && tabTo(widget), part.name);
+        QVERIFY2(widget->height() >= 44, part.name);
+        const QImage picture = widget->grab().toImage();
+        for (int x : {0, 2})
+            QCOMPARE(picture.pixelColor(x, picture.height() / 2), part.frame);
+    }
 }
 
 void AlarmWindowTest::alarmAddedElsewhereAppears()
