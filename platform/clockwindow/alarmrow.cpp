@@ -8,12 +8,10 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
+#include <QStyle>
 
 namespace ClockWindow {
 
@@ -32,8 +30,6 @@ struct RowLook
 {
     QFont time;
     QFont title;
-    QPalette secondary;
-    QPalette off;
 };
 
 const RowLook &rowLook()
@@ -43,23 +39,22 @@ const RowLook &rowLook()
         made.time.setPixelSize(28);
         made.time.setWeight(QFont::DemiBold);
         made.title.setPixelSize(18);
-        made.secondary.setColor(QPalette::WindowText, secondaryText);
-        made.off.setColor(QPalette::WindowText, offText);
         return made;
     }();
     return look;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *objectName)
+// The row's inner margins and the gaps between its parts.
+const QMargins rowMargins(16, 10, 16, 10);
+constexpr int partGap = 6;
+constexpr int lineGap = 2;
+constexpr int rowMinimumHeight = 72;
+constexpr int wrapped = Qt::TextWordWrap;
+
+int wrappedHeight(const QFontMetrics &metrics, int width, const QString &text)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(objectName));
-    // Presses on the texts are presses on the row.
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setTextFormat(Qt::PlainText);
-    // A button's text role would be taken from the row otherwise.
-    label->setForegroundRole(QPalette::WindowText);
-    return label;
+    return metrics.boundingRect(QRect(0, 0, qMax(1, width), 1 << 20), Qt::AlignLeft | Qt::AlignTop | wrapped, text)
+        .height();
 }
 
 } // namespace
@@ -71,39 +66,15 @@ AlarmRow::AlarmRow(const AlarmText &text, QWidget *parent)
     setObjectName(QStringLiteral("alarmRow"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    m_time = makeLabel(this, "alarmTime");
-    m_title = makeLabel(this, "alarmTitle");
-    m_days = makeLabel(this, "alarmDays");
-    m_left = makeLabel(this, "alarmTimeLeft");
-    // Long titles and day lists wrap instead of widening the list.
-    for (QLabel *label : {m_title, m_days, m_left}) {
-        label->setWordWrap(true);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    setMinimumHeight(72);
-    m_time->setFont(rowLook().time);
-    m_title->setFont(rowLook().title);
-    m_days->setPalette(rowLook().secondary);
-    m_left->setPalette(rowLook().secondary);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     // The switch's frame follows the card's corners.
     m_toggle = new FramedCheckBox(QString(), this, 8);
     m_toggle->setObjectName(QStringLiteral("alarmSwitch"));
     // Toggled, not clicked: a screen reader's toggle action changes the
     // state without a click. The row's own updates block the signal.
     connect(m_toggle, &QCheckBox::toggled, this, &AlarmRow::switched);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_time, 0, Qt::AlignBaseline);
-    top->addWidget(m_title, 1, Qt::AlignBaseline);
-    texts->addLayout(top);
-    texts->addWidget(m_days);
-    texts->addWidget(m_left);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->addLayout(texts, 1);
-    layout->addWidget(m_toggle, 0, Qt::AlignVCenter);
 }
 
 void AlarmRow::setAlarm(const Clock::ZtAlarmEvent &alarm)
@@ -140,29 +111,19 @@ void AlarmRow::setStateText(const QString &text)
 
 void AlarmRow::updateTexts()
 {
-    const QString time = m_text.time(m_alarm.getAlarmTime());
-    m_time->setText(time);
-    m_title->setText(AlarmText::title(m_alarm));
-    m_days->setText(m_text.days(m_alarm.getRecurrence()));
+    m_timeText = m_text.time(m_alarm.getAlarmTime());
+    m_titleText = AlarmText::title(m_alarm);
+    m_daysText = m_text.days(m_alarm.getRecurrence());
     QString left = m_alarm.isEnabled() ? m_text.timeLeft(m_alarm) : QString();
     if (!m_stateText.isEmpty())
         left = left.isEmpty() ? m_stateText : m_stateText + QLatin1Char('\n') + left;
-    m_left->setText(left);
-    m_left->setVisible(!left.isEmpty());
+    m_leftText = left;
     {
         const QSignalBlocker quiet(m_toggle);
         m_toggle->setChecked(m_alarm.isEnabled());
     }
     // A switched-off alarm's texts are grey.
-    const bool off = !m_alarm.isEnabled();
-    if (off != m_off) {
-        m_off = off;
-        m_time->setPalette(off ? rowLook().off : QPalette());
-        m_title->setPalette(off ? rowLook().off : QPalette());
-        m_days->setPalette(off ? rowLook().off : rowLook().secondary);
-        m_left->setPalette(off ? rowLook().off : rowLook().secondary);
-    }
-
+    m_off = !m_alarm.isEnabled();
     QString summary = m_text.summary(m_alarm);
     if (!m_stateText.isEmpty())
         summary += qtTrId("qtn_cloc_list_separator") + m_stateText;
@@ -170,8 +131,65 @@ void AlarmRow::updateTexts()
     //% "Opens the alarm for changes"
     setAccessibleDescription(qtTrId("qtn_cloc_row_description"));
     //% "Alarm %1 on"
-    m_toggle->setAccessibleName(qtTrId("qtn_cloc_switch_alarm").arg(time));
+    m_toggle->setAccessibleName(qtTrId("qtn_cloc_switch_alarm").arg(m_timeText));
     setToolTip(summary);
+    updateGeometry();
+    placeToggle();
+    update();
+}
+
+QList<QColor> AlarmRow::textColours() const
+{
+    if (m_off)
+        return {offText, offText, offText};
+    const QColor main = palette().color(QPalette::WindowText);
+    return {main, main, secondaryText};
+}
+
+AlarmRow::Places AlarmRow::places(int width) const
+{
+    Places at;
+    const QFontMetrics timeMetrics(rowLook().time);
+    const QFontMetrics titleMetrics(rowLook().title);
+    const QFontMetrics textMetrics(font());
+    // As a layout would size it: its hint, grown to its minimum (a finger's height).
+    const QSize toggle = m_toggle->sizeHint().expandedTo(m_toggle->minimumSize());
+    const int textWidth = qMax(1, width - rowMargins.left() - rowMargins.right() - partGap - toggle.width());
+    const int x = rowMargins.left();
+    int y = rowMargins.top();
+    // The time and the title stand on one baseline; a long title wraps
+    // beside the time.
+    const int timeWidth = timeMetrics.horizontalAdvance(m_timeText);
+    const int titleWidth = qMax(1, textWidth - timeWidth - partGap);
+    const int baseline = qMax(timeMetrics.ascent(), titleMetrics.ascent());
+    at.time = QRect(x, y + baseline - timeMetrics.ascent(), timeWidth, timeMetrics.height());
+    at.title = QRect(x + timeWidth + partGap, y + baseline - titleMetrics.ascent(), titleWidth,
+                     qMax(titleMetrics.height(), wrappedHeight(titleMetrics, titleWidth, m_titleText)));
+    y = qMax(at.time.bottom(), at.title.bottom()) + 1 + lineGap;
+    at.days = QRect(x, y, textWidth, qMax(textMetrics.height(), wrappedHeight(textMetrics, textWidth, m_daysText)));
+    y = at.days.bottom() + 1;
+    if (!m_leftText.isEmpty()) {
+        y += lineGap;
+        at.left = QRect(x, y, textWidth, wrappedHeight(textMetrics, textWidth, m_leftText));
+        y = at.left.bottom() + 1;
+    }
+    at.height = qMax(qMax(rowMinimumHeight, y + rowMargins.bottom()),
+                     toggle.height() + rowMargins.top() + rowMargins.bottom());
+    at.toggle = QRect(x + textWidth + partGap, (at.height - toggle.height()) / 2, toggle.width(), toggle.height());
+    return at;
+}
+
+void AlarmRow::placeToggle()
+{
+    // Centred in the height the row was given, which may be more than it asked for.
+    QRect place = places(width()).toggle;
+    place.moveTop((height() - place.height()) / 2);
+    m_toggle->setGeometry(QStyle::visualRect(layoutDirection(), rect(), place));
+}
+
+int AlarmRow::heightForWidth(int width) const
+{
+    return places(width).height;
 }
 
 void AlarmRow::keyPressEvent(QKeyEvent *event)
@@ -187,7 +205,31 @@ void AlarmRow::keyPressEvent(QKeyEvent *event)
 
 QSize AlarmRow::sizeHint() const
 {
-    return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint();
+    // Any width will do: the list gives the rows its own.
+    constexpr int usualWidth = 400;
+    return QSize(usualWidth, heightForWidth(usualWidth));
+}
+
+QSize AlarmRow::minimumSizeHint() const
+{
+    return QSize(rowMargins.left() + rowMargins.right() + partGap + places(0).toggle.width() + 120,
+                 rowMinimumHeight);
+}
+
+void AlarmRow::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    placeToggle();
+}
+
+void AlarmRow::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange
+        || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        placeToggle();
+    }
 }
 
 void AlarmRow::paintEvent(QPaintEvent *)
@@ -200,6 +242,22 @@ void AlarmRow::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(card, 8, 8);
     if (hasFocus())
         Look::paintFocus(painter, rect(), 8);
+
+    const Places at = places(width());
+    const QList<QColor> colours = textColours();
+    const Qt::LayoutDirection direction = layoutDirection();
+    const int flags = int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignTop)) | wrapped;
+    const auto draw = [&](const QRect &place, const QFont &font, const QColor &colour, const QString &text) {
+        if (text.isEmpty())
+            return;
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QStyle::visualRect(direction, rect(), place), flags, text);
+    };
+    draw(at.time, rowLook().time, colours.at(0), m_timeText);
+    draw(at.title, rowLook().title, colours.at(1), m_titleText);
+    draw(at.days, font(), colours.at(2), m_daysText);
+    draw(at.left, font(), colours.at(2), m_leftText);
 }
 
 } // namespace ClockWindow

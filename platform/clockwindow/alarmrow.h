@@ -7,9 +7,10 @@
 #include <ztalarmevent.h>
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QList>
 
 class QCheckBox;
-class QLabel;
 
 namespace ClockWindow {
 
@@ -35,8 +36,19 @@ public:
     void setStateText(const QString &text);
     QString stateText() const { return m_stateText; }
     QCheckBox *toggle() const { return m_toggle; }
+    // The texts the row shows: its time, title, days, and the ring state and
+    // time left (empty for an alarm that is off and has no state).
+    QString timeText() const { return m_timeText; }
+    QString titleText() const { return m_titleText; }
+    QString daysText() const { return m_daysText; }
+    QString leftText() const { return m_leftText; }
+    // The colours of the time, the title and the days.
+    QList<QColor> textColours() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 signals:
     // The person flipped the switch.
@@ -45,17 +57,29 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Where each text goes in a row of the given width, left to right.
+    struct Places
+    {
+        QRect time, title, days, left, toggle;
+        int height = 0;
+    };
+    Places places(int width) const;
+    void placeToggle();
     void updateTexts();
 
     const AlarmText &m_text;
     Clock::ZtAlarmEvent m_alarm;
     QString m_stateText;
-    QLabel *m_time;
-    QLabel *m_title;
-    QLabel *m_days;
-    QLabel *m_left;
+    // The texts are painted, not labels of their own: a label is a widget
+    // with its own font, palette and layout item, most of a row's memory.
+    QString m_timeText;
+    QString m_titleText;
+    QString m_daysText;
+    QString m_leftText;
     QCheckBox *m_toggle;
     bool m_off = false;
 };

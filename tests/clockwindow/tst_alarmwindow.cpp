@@ -234,17 +234,17 @@ void AlarmWindowTest::listFollowsTheStoreOrder()
     QCOMPARE(titles, (QStringList{QStringLiteral("Late"), QStringLiteral("Work"), QStringLiteral("Off")}));
 
     ClockWindow::AlarmRow *first = m_window->rows().at(0);
-    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("alarmTime"))->text(), clockTime("9:00", "PM"));
-    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("alarmDays"))->text(), QStringLiteral("Once"));
-    QCOMPARE(first->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text(), QStringLiteral("Alarm in 13:00"));
+    QCOMPARE(first->timeText(), clockTime("9:00", "PM"));
+    QCOMPARE(first->daysText(), QStringLiteral("Once"));
+    QCOMPARE(first->leftText(), QStringLiteral("Alarm in 13:00"));
     ClockWindow::AlarmRow *second = m_window->rows().at(1);
-    QCOMPARE(second->findChild<QLabel *>(QStringLiteral("alarmDays"))->text(),
+    QCOMPARE(second->daysText(),
              QStringLiteral("Mon, Tue, Wed, Thu, Fri"));
-    QCOMPARE(second->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text(), QStringLiteral("Alarm in 23:30"));
+    QCOMPARE(second->leftText(), QStringLiteral("Alarm in 23:30"));
     QVERIFY(second->toggle()->isChecked());
     ClockWindow::AlarmRow *third = m_window->rows().at(2);
     QVERIFY(!third->toggle()->isChecked());
-    QVERIFY(third->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->isHidden());
+    QVERIFY(third->leftText().isEmpty());
     QCOMPARE(third->accessibleName(), clockTime("6:00", "AM") + QStringLiteral(", Off, Once, Off"));
 }
 
@@ -425,10 +425,8 @@ void AlarmWindowTest::switchFromTheKeyboard()
     // A switched-off alarm reads grey, and dark again when switched on.
     const auto textColours = [](ClockWindow::AlarmRow *row) {
         QStringList colours;
-        for (const char *name : {"alarmTime", "alarmTitle", "alarmDays"}) {
-            const auto *label = row->findChild<QLabel *>(QLatin1String(name));
-            colours << label->palette().color(label->foregroundRole()).name();
-        }
+        for (const QColor &colour : row->textColours())
+            colours << colour.name();
         return colours;
     };
     const QString grey = QStringLiteral("#57606a");
@@ -561,12 +559,12 @@ void AlarmWindowTest::ringStatesShownAndChangedFromTheKeyboard()
     ClockWindow::AlarmRow *napRow = m_window->rows().at(0);
     QCOMPARE(napRow->alarm().getTitle(), QStringLiteral("Nap"));
     const QString snoozedText = QStringLiteral("snoozed until ") + clockTime("9:10", "AM");
-    QTRY_VERIFY2(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text().startsWith(snoozedText),
-                 qPrintable(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text()));
+    QTRY_VERIFY2(napRow->leftText().startsWith(snoozedText),
+                 qPrintable(napRow->leftText()));
     QVERIFY(napRow->accessibleName().endsWith(snoozedText));
     // The time left counts to the snoozed instant, once the daemon has
     // published it (the state can come first).
-    QTRY_COMPARE(napRow->findChild<QLabel *>(QStringLiteral("alarmTimeLeft"))->text(),
+    QTRY_COMPARE(napRow->leftText(),
                  snoozedText + QStringLiteral("\nAlarm in 01:10"));
 
     // Skip Work's next ring from the keyboard; what was typed stays.
