@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <memory>
 
 namespace ClockWindow {
 
@@ -49,12 +53,31 @@ const QMargins rowMargins(16, 10, 16, 10);
 constexpr int partGap = 6;
 constexpr int lineGap = 2;
 constexpr int rowMinimumHeight = 72;
-constexpr int wrapped = Qt::TextWordWrap;
-
-int wrappedHeight(const QFontMetrics &metrics, int width, const QString &text)
+// Laid out as a word-wrapped label lays out its text: at word boundaries,
+// and inside a word too long for the line.
+std::unique_ptr<QTextLayout> layOut(const QFont &font, int width, const QString &text, Qt::LayoutDirection direction)
 {
-    return metrics.boundingRect(QRect(0, 0, qMax(1, width), 1 << 20), Qt::AlignLeft | Qt::AlignTop | wrapped, text)
-        .height();
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    std::unique_ptr<QTextLayout> layout(new QTextLayout(lines, font));
+    QTextOption option(QStyle::visualAlignment(direction, Qt::AlignLeft));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(qMax(1, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+int wrappedHeight(const QFont &font, int width, const QString &text)
+{
+    return qCeil(layOut(font, width, text, Qt::LeftToRight)->boundingRect().height());
 }
 
 } // namespace
@@ -159,18 +182,19 @@ AlarmRow::Places AlarmRow::places(int width) const
     int y = rowMargins.top();
     // The time and the title stand on one baseline; a long title wraps
     // beside the time.
-    const int timeWidth = timeMetrics.horizontalAdvance(m_timeText);
+    // Rounded up and a pixel more: the time never wraps.
+    const int timeWidth = qCeil(QFontMetricsF(rowLook().time).horizontalAdvance(m_timeText)) + 1;
     const int titleWidth = qMax(1, textWidth - timeWidth - partGap);
     const int baseline = qMax(timeMetrics.ascent(), titleMetrics.ascent());
     at.time = QRect(x, y + baseline - timeMetrics.ascent(), timeWidth, timeMetrics.height());
     at.title = QRect(x + timeWidth + partGap, y + baseline - titleMetrics.ascent(), titleWidth,
-                     qMax(titleMetrics.height(), wrappedHeight(titleMetrics, titleWidth, m_titleText)));
+                     qMax(titleMetrics.height(), wrappedHeight(rowLook().title, titleWidth, m_titleText)));
     y = qMax(at.time.bottom(), at.title.bottom()) + 1 + lineGap;
-    at.days = QRect(x, y, textWidth, qMax(textMetrics.height(), wrappedHeight(textMetrics, textWidth, m_daysText)));
+    at.days = QRect(x, y, textWidth, qMax(textMetrics.height(), wrappedHeight(font(), textWidth, m_daysText)));
     y = at.days.bottom() + 1;
     if (!m_leftText.isEmpty()) {
         y += lineGap;
-        at.left = QRect(x, y, textWidth, wrappedHeight(textMetrics, textWidth, m_leftText));
+        at.left = QRect(x, y, textWidth, wrappedHeight(font(), textWidth, m_leftText));
         y = at.left.bottom() + 1;
     }
     at.height = qMax(qMax(rowMinimumHeight, y + rowMargins.bottom()),
@@ -246,13 +270,12 @@ void AlarmRow::paintEvent(QPaintEvent *)
     const Places at = places(width());
     const QList<QColor> colours = textColours();
     const Qt::LayoutDirection direction = layoutDirection();
-    const int flags = int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignTop)) | wrapped;
     const auto draw = [&](const QRect &place, const QFont &font, const QColor &colour, const QString &text) {
         if (text.isEmpty())
             return;
-        painter.setFont(font);
+        const QRect where = QStyle::visualRect(direction, rect(), place);
         painter.setPen(colour);
-        painter.drawText(QStyle::visualRect(direction, rect(), place), flags, text);
+        layOut(font, where.width(), text, direction)->draw(&painter, where.topLeft());
     };
     draw(at.time, rowLook().time, colours.at(0), m_timeText);
     draw(at.title, rowLook().title, colours.at(1), m_titleText);

@@ -24,6 +24,7 @@
 #include "alarmeditor.h"
 #include "alarmlist.h"
 #include "alarmrow.h"
+#include "alarmtext.h"
 #include "alarmwindow.h"
 #include "fakeclock.h"
 #include "idlerelease.h"
@@ -117,6 +118,7 @@ private slots:
     void switchFromTheKeyboard();
     void deleteFromTheKeyboard();
     void partsFramedWithoutStyleSheet();
+    void longTitlesWrapInsideTheRow();
     void alarmAddedElsewhereAppears();
     void hiddenWindowReadsNothingUntilShown();
     void absentDaemonIsSaidAndTypingKept();
@@ -487,6 +489,34 @@ void AlarmWindowTest::partsFramedWithoutStyleSheet()
         for (int x : {0, 2})
             QCOMPARE(picture.pixelColor(x, picture.height() / 2), part.frame);
     }
+}
+
+void AlarmWindowTest::longTitlesWrapInsideTheRow()
+{
+    const VLocale locale(QStringLiteral("en_US"));
+    const ClockWindow::AlarmText text(locale);
+    ClockWindow::AlarmRow row(text);
+    Clock::ZtAlarmEvent alarm;
+    alarm.setAlarmTime(QTime(7, 30));
+    alarm.setTitle(QStringLiteral("Work"));
+    row.setAlarm(alarm);
+    constexpr int width = 448;
+    const int oneLine = row.heightForWidth(width);
+    // A title of words, and one word wider than the row: both wrap and the
+    // row grows for them, as a label's text would.
+    for (const QString &title : {QStringLiteral("A long title with many words that has to wrap onto a second line"),
+                                 QString(80, QLatin1Char('x'))}) {
+        alarm.setTitle(title);
+        row.setAlarm(alarm);
+        QVERIFY2(row.heightForWidth(width) > oneLine, qPrintable(title));
+        QVERIFY(row.heightForWidth(width / 2) > row.heightForWidth(width));
+    }
+    // The switch stays inside the row, whatever its height.
+    row.resize(width, row.heightForWidth(width));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(row.rect().contains(row.toggle()->geometry()));
+    QCOMPARE(row.titleText(), QString(80, QLatin1Char('x')));
 }
 
 void AlarmWindowTest::alarmAddedElsewhereAppears()
