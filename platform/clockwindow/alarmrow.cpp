@@ -21,14 +21,9 @@ namespace ClockWindow {
 
 namespace {
 
-// The rows draw without a style sheet: a sheet keeps its rules, a font and a
-// palette for every widget under it, two thirds of a row's memory. Fonts and
-// palettes are made once and shared by every row.
-// Colours keep at least 4.5:1 contrast on the row's white.
-const QColor rowBackground(0xff, 0xff, 0xff);
+// The rows' fonts are made once and shared by every row. Colours keep at
+// least 4.5:1 contrast on the row's white.
 const QColor rowBorder(0xd0, 0xd7, 0xde);
-const QColor secondaryText(0x42, 0x4a, 0x53);
-const QColor offText(0x57, 0x60, 0x6a);
 
 struct RowLook
 {
@@ -164,9 +159,9 @@ void AlarmRow::updateTexts()
 QList<QColor> AlarmRow::textColours() const
 {
     if (m_off)
-        return {offText, offText, offText};
+        return {Look::disabledText, Look::disabledText, Look::disabledText};
     const QColor main = palette().color(QPalette::WindowText);
-    return {main, main, secondaryText};
+    return {main, main, Look::quietText};
 }
 
 AlarmRow::Places AlarmRow::places(int width) const
@@ -262,7 +257,7 @@ void AlarmRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(rowBorder, 1));
-    painter.setBrush(isDown() ? palette().color(QPalette::Midlight) : rowBackground);
+    painter.setBrush(isDown() ? palette().color(QPalette::Midlight) : Look::white);
     painter.drawRoundedRect(card, 8, 8);
     if (hasFocus())
         Look::paintFocus(painter, rect(), 8);

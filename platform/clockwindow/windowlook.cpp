@@ -15,13 +15,10 @@ namespace ClockWindow {
 
 namespace {
 
-const QColor white(0xff, 0xff, 0xff);
 const QColor buttonFace(0xe8, 0xec, 0xf0);
 const QColor border(0x6e, 0x77, 0x81);
-const QColor disabledText(0x57, 0x60, 0x6a);
 const QColor disabledBorder(0xaf, 0xb8, 0xc1);
 const QColor destructiveText(0xa4, 0x0e, 0x26);
-const QColor quietText(0x42, 0x4a, 0x53);
 const QColor noteBackground(0xff, 0xf1, 0xf0);
 const QColor noteText(0x82, 0x07, 0x1e);
 const QColor noteBorder(0xcf, 0x22, 0x2e);
@@ -221,15 +218,15 @@ const Looks &looks()
         looks.heading.setWeight(QFont::DemiBold);
         looks.field.setPixelSize(18);
         looks.primary.setWeight(QFont::DemiBold);
-        looks.plain = buttonPalette(buttonFace, Look::text, border, Look::focus, disabledText, disabledBorder);
-        looks.primaryColours = buttonPalette(Look::focus, white, Look::focus, Look::text, white, Look::focus);
+        looks.plain = buttonPalette(buttonFace, Look::text, border, Look::focus, Look::disabledText, disabledBorder);
+        looks.primaryColours = buttonPalette(Look::focus, Look::white, Look::focus, Look::text, Look::white, Look::focus);
         looks.destructive =
             buttonPalette(buttonFace, destructiveText, border, Look::focus, destructiveText, disabledBorder);
-        looks.fieldColours.setColor(QPalette::Base, white);
+        looks.fieldColours.setColor(QPalette::Base, Look::white);
         looks.fieldColours.setColor(QPalette::Text, Look::text);
         // The title's "Alarm" is what an untitled alarm is called: as dark as text.
         looks.fieldColours.setColor(QPalette::PlaceholderText, Look::text);
-        looks.quiet.setColor(QPalette::WindowText, quietText);
+        looks.quiet.setColor(QPalette::WindowText, Look::quietText);
         looks.note.setColor(QPalette::WindowText, noteText);
         // The base style draws the tick in the text colour and the
         // indicator's outline from the desktop's window colour.

@@ -22,6 +22,11 @@ namespace Look {
 
 const QColor text(0x1f, 0x23, 0x28);
 const QColor focus(0x0b, 0x57, 0xd0);
+const QColor white(0xff, 0xff, 0xff);
+// Secondary texts: the empty list's, an alarm's days and time left.
+const QColor quietText(0x42, 0x4a, 0x53);
+// Disabled buttons, and every text of an alarm that is off.
+const QColor disabledText(0x57, 0x60, 0x6a);
 
 enum class Button {
     Plain,
