@@ -14,9 +14,23 @@
 
 namespace ClockWindow {
 
+namespace {
+
+QString daemonService()
+{
+    return QStringLiteral("org.dravo.kalend");
+}
+
+QString daemonPath()
+{
+    return QStringLiteral("/org/dravo/kalend");
+}
+
+} // namespace
+
 AlarmList::AlarmList(QObject *parent)
     : QObject(parent)
-    , m_ring(new OrgDravoKalendRingInterface(QStringLiteral("org.dravo.kalend"), QStringLiteral("/org/dravo/kalend"),
+    , m_ring(new OrgDravoKalendRingInterface(daemonService(), daemonPath(),
                                              QDBusConnection::sessionBus()))
 {
     // A state that changes without a new trigger (a ring that counts as
@@ -34,7 +48,7 @@ std::future<AlarmList::Reading> AlarmList::readAhead()
     Clock::Utility::getInstance();
     return std::async(std::launch::async, [] {
         Clock::ZtAlarm store;
-        OrgDravoKalendRingInterface ring(QStringLiteral("org.dravo.kalend"), QStringLiteral("/org/dravo/kalend"),
+        OrgDravoKalendRingInterface ring(daemonService(), daemonPath(),
                                          QDBusConnection::sessionBus());
         return read(store, ring);
     });

@@ -142,6 +142,7 @@ void AlarmRow::updateTexts()
     }
     // A switched-off alarm's texts are grey.
     m_off = !m_alarm.isEnabled();
+    m_placesWidth = -1;
     QString summary = m_text.summary(m_alarm);
     if (!m_stateText.isEmpty())
         summary += qtTrId("qtn_cloc_list_separator") + m_stateText;
@@ -164,9 +165,13 @@ QList<QColor> AlarmRow::textColours() const
     return {main, main, Look::quietText};
 }
 
-AlarmRow::Places AlarmRow::places(int width) const
+const AlarmRow::Places &AlarmRow::places(int width) const
 {
-    Places at;
+    if (width == m_placesWidth)
+        return m_places;
+    m_placesWidth = width;
+    Places &at = m_places;
+    at = Places();
     const QFontMetrics timeMetrics(rowLook().time);
     const QFontMetrics titleMetrics(rowLook().title);
     const QFontMetrics textMetrics(font());
@@ -246,6 +251,7 @@ void AlarmRow::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange
         || event->type() == QEvent::StyleChange) {
+        m_placesWidth = -1;
         updateGeometry();
         placeToggle();
     }
@@ -262,7 +268,7 @@ void AlarmRow::paintEvent(QPaintEvent *)
     if (hasFocus())
         Look::paintFocus(painter, rect(), 8);
 
-    const Places at = places(width());
+    const Places &at = places(width());
     const QList<QColor> colours = textColours();
     const Qt::LayoutDirection direction = layoutDirection();
     const auto draw = [&](const QRect &place, const QFont &font, const QColor &colour, const QString &text) {

@@ -67,7 +67,9 @@ private:
         QRect time, title, days, left, toggle;
         int height = 0;
     };
-    Places places(int width) const;
+    // Kept for the last width asked: painting and placing the switch ask
+    // for the width the row has, again and again, between changes.
+    const Places &places(int width) const;
     void placeToggle();
     void updateTexts();
 
@@ -82,6 +84,8 @@ private:
     QString m_leftText;
     QCheckBox *m_toggle;
     bool m_off = false;
+    mutable Places m_places;
+    mutable int m_placesWidth = -1;
 };
 
 } // namespace ClockWindow
