@@ -367,8 +367,10 @@ public:
                         found[i] = match.captured(1).toLongLong();
                 }
             }
+            // The moments are the clock's own stamps: looking seldom loses
+            // nothing, and keeps this process off the processors it measures.
             if (!done())
-                QThread::msleep(2);
+                QThread::msleep(25);
         }
         return found;
     }

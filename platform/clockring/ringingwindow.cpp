@@ -3,6 +3,8 @@
 
 #include "ringingwindow.h"
 
+#include "windowdrawn.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -93,6 +95,7 @@ RingingWindow::RingingWindow(QWidget *parent)
     setTabOrder(m_dismiss, m_snoozeLength);
     m_snooze->setFocus();
 
+    connect(new WindowDrawn(this), &WindowDrawn::drawn, this, [this] { emit shownOnScreen(m_cookie); });
     connect(m_snooze, &QPushButton::clicked, this, [this] { answer(true); });
     connect(m_dismiss, &QPushButton::clicked, this, [this] { answer(false); });
     retranslate();
@@ -181,15 +184,6 @@ void RingingWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(event);
-}
-
-void RingingWindow::paintEvent(QPaintEvent *event)
-{
-    QWidget::paintEvent(event);
-    if (!m_painted) {
-        m_painted = true;
-        emit shownOnScreen(m_cookie);
-    }
 }
 
 void RingingWindow::retranslate()

@@ -42,13 +42,12 @@ public:
 signals:
     void snoozeRequested(uint cookie, int minutes);
     void dismissRequested(uint cookie);
-    // The window has been drawn for the first time.
+    // The window has been drawn, whole, after it was shown.
     void shownOnScreen(uint cookie);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void retranslate();
@@ -58,7 +57,6 @@ private:
     QString m_title;
     bool m_finished = false;
     bool m_waiting = false;
-    bool m_painted = false;
     QLabel *m_time;
     QLabel *m_titleLabel;
     QLabel *m_snoozeLabel;

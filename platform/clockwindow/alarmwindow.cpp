@@ -15,6 +15,7 @@
 #include "windowlook.h"
 
 #include <ringstatetext.h>
+#include <windowdrawn.h>
 #include <utility.h>
 #include <vlocale.h>
 
@@ -72,8 +73,6 @@ struct AlarmWindow::Private
     FailureText::Action failedAction = FailureText::Action::Save;
     QPointer<QWidget> failureShownIn;
     int rowToFocus = -1;
-    // Shown and not drawn since.
-    bool drawPending = false;
     // The minute the rows' texts were made in; -1 before the first.
     qint64 textsMinute = -1;
     // The last read's alarms, and how many rows show them so far: the rows a
@@ -235,6 +234,10 @@ AlarmWindow::AlarmWindow(std::future<AlarmList::Reading> firstReading, QWidget *
         d->showFailure(d->failedAction, d->failureShownIn, FailureText::reason(error.name()));
     });
 
+    connect(new ClockRing::WindowDrawn(this), &ClockRing::WindowDrawn::drawn, this, [] {
+        qCDebug(lcWindow).nospace() << "alarm window shown at " << QDateTime::currentMSecsSinceEpoch();
+    });
+
     // Nothing wakes the window while it is hidden: the list catches up when
     // it is shown.
     d->list.setFollowing(false);
@@ -311,7 +314,6 @@ bool AlarmWindow::screenshot(const QString &file)
 void AlarmWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    d->drawPending = true;
     d->list.setFollowing(true);
     // Texts made in this minute (the list read for this showing) read the
     // same now: a row's texts are the dear part of showing the window.
@@ -325,15 +327,6 @@ void AlarmWindow::hideEvent(QHideEvent *event)
     QMainWindow::hideEvent(event);
     d->ticker->setActive(false);
     d->list.setFollowing(false);
-}
-
-void AlarmWindow::paintEvent(QPaintEvent *event)
-{
-    QMainWindow::paintEvent(event);
-    if (d->drawPending) {
-        d->drawPending = false;
-        qCDebug(lcWindow).nospace() << "alarm window shown at " << QDateTime::currentMSecsSinceEpoch();
-    }
 }
 
 void AlarmWindow::addAlarm()
