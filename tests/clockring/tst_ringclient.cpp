@@ -194,7 +194,8 @@ void TestRingClient::ringShowsTheAlarm()
     QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     QTRY_COMPARE(shown.count(), 1);
     QCOMPARE(shown.first().first().toUInt(), cookie);
-    QVERIFY(heard.wait(20000));
+    // The sound may have started while the window was awaited.
+    QTRY_VERIFY_WITH_TIMEOUT(!heard.isEmpty(), 20000);
     QVERIFY(m_ringSound->isPlaying());
     QCOMPARE(m_ringSound->source(), AlarmSound::Source::AlarmSound);
     QCOMPARE(m_ringSound->sourceFile(), m_sound);
