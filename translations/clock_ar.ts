@@ -22,12 +22,12 @@
     <message id="qtn_cloc_about_days" numerus="yes">
         <source>about %n day(s)</source>
         <translation>
-            <numerusform>حوالي %n يوم</numerusform>
+            <numerusform>حوالي %Ln يوم</numerusform>
             <numerusform>حوالي يوم واحد</numerusform>
             <numerusform>حوالي يومين</numerusform>
-            <numerusform>حوالي %n أيام</numerusform>
-            <numerusform>حوالي %n يومًا</numerusform>
-            <numerusform>حوالي %n يوم</numerusform>
+            <numerusform>حوالي %Ln أيام</numerusform>
+            <numerusform>حوالي %Ln يومًا</numerusform>
+            <numerusform>حوالي %Ln يوم</numerusform>
         </translation>
     </message>
     <message id="qtn_comm_icon_alarm">
@@ -320,6 +320,10 @@
     <message id="qtn_cloc_err_not_repeating">
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>لا يمكن تخطي الرنين إلا لمنبه متكرر.</translation>
+    </message>
+    <message id="qtn_cloc_err_list_out_of_date">
+        <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
+        <translation>خدمة المنبهات لا تعمل: هذه المنبهات كما قُرئت آخر مرة، ولا يمكن حفظ التغييرات الآن.</translation>
     </message>
 </context>
 </TS>

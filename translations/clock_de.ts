@@ -317,5 +317,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>Nur ein sich wiederholender Wecker kann ein Klingeln auslassen.</translation>
     </message>
+    <message id="qtn_cloc_err_list_out_of_date">
+        <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
+        <translation>Der Weckdienst läuft nicht: Die Wecker sind auf dem Stand des letzten Lesens, und Änderungen können jetzt nicht gespeichert werden.</translation>
+    </message>
 </context>
 </TS>

@@ -317,5 +317,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>Only an alarm that repeats can skip a ring.</translation>
     </message>
+    <message id="qtn_cloc_err_list_out_of_date">
+        <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
+        <translation>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</translation>
+    </message>
 </context>
 </TS>

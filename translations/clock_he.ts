@@ -317,5 +317,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>רק התראה חוזרת יכולה לדלג על צלצול.</translation>
     </message>
+    <message id="qtn_cloc_err_list_out_of_date">
+        <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
+        <translation>שירות ההתראות אינו פועל: ההתראות מוצגות כפי שנקראו לאחרונה, ואי אפשר לשמור שינויים כעת.</translation>
+    </message>
 </context>
 </TS>

@@ -316,5 +316,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>スキップできるのは繰り返すアラームだけです。</translation>
     </message>
+    <message id="qtn_cloc_err_list_out_of_date">
+        <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
+        <translation>アラームサービスが動いていません。表示中のアラームは最後に読み込んだ内容で、今は変更を保存できません。</translation>
+    </message>
 </context>
 </TS>

@@ -317,5 +317,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>Bara ett larm som upprepas kan hoppa över en gång.</translation>
     </message>
+    <message id="qtn_cloc_err_list_out_of_date">
+        <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
+        <translation>Alarmtjänsten körs inte: alarmen visas som de senast lästes, och ändringar kan inte sparas nu.</translation>
+    </message>
 </context>
 </TS>

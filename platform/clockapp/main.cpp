@@ -6,6 +6,7 @@
 // answers the launch request of the status menu.
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTextStream>
 
@@ -66,6 +67,8 @@ int main(int argc, char *argv[])
     VLocale locale;
     locale.installTrCatalog(QStringLiteral("clock"));
     VLocale::setDefault(locale);
+    // A count in a translated text ("%Ln") takes the digits the times have.
+    QLocale::setDefault(QLocale(locale.name()));
 
     ClockApp::AlarmCommands commands(out, err);
     return commands.run(command);

@@ -72,7 +72,19 @@ struct AlarmWindow::Private
     bool failurePending = false;
     FailureText::Action failedAction = FailureText::Action::Save;
     QPointer<QWidget> failureShownIn;
+    // The banner says the daemon was away: the next good read takes it down.
+    bool bannerUntilRead = false;
+    // The banner says why a change was refused: a read that fails after it
+    // does not talk over it.
+    bool bannerIsRefusal = false;
+    // Where the focus goes back to from the edit page: the alarm edited or
+    // added, else the row at the place it was.
+    long cookieToFocus = -1;
     int rowToFocus = -1;
+    // The daemon stores a changed alarm under a new cookie: the read that
+    // follows our own change knows the old one under the new.
+    long replacedCookie = -1;
+    long replacingCookie = -1;
     // The minute the rows' texts were made in; -1 before the first.
     qint64 textsMinute = -1;
     // The last read's alarms, and how many rows show them so far: the rows a
@@ -92,6 +104,7 @@ struct AlarmWindow::Private
             banner->setText(text);
             banner->setAccessibleDescription(text);
             banner->setVisible(!text.isEmpty());
+            bannerIsRefusal = !text.isEmpty();
         }
     }
 };
@@ -232,6 +245,7 @@ AlarmWindow::AlarmWindow(std::future<AlarmList::Reading> firstReading, QWidget *
             return;
         d->failurePending = false;
         d->showFailure(d->failedAction, d->failureShownIn, FailureText::reason(error.name()));
+        d->bannerUntilRead = d->failureShownIn == d->banner && FailureText::meansDaemonAbsent(error.name());
     });
 
     connect(new ClockRing::WindowDrawn(this), &ClockRing::WindowDrawn::drawn, this, [] {
@@ -342,6 +356,7 @@ void AlarmWindow::editAlarm(int row)
         return;
     d->rowToFocus = row;
     const Clock::ZtAlarmEvent alarm = d->rows.at(row)->alarm();
+    d->cookieToFocus = alarm.getCookie();
     editor()->edit(alarm, Clock::Utility::fetchDefaultTone());
     d->editor->setRingState(d->list.ringState(alarm.getCookie()), d->rows.at(row)->stateText());
     d->pages->setCurrentWidget(d->editor);
@@ -356,11 +371,24 @@ void AlarmWindow::showList()
 {
     d->failurePending = false;
     d->pages->setCurrentWidget(d->listPage);
-    if (d->rowToFocus >= 0)
+    const int alarmAt = d->cookieToFocus != -1 ? indexOfAlarm(d->cookieToFocus) : -1;
+    if (alarmAt >= 0)
+        focusRow(alarmAt);
+    else if (d->rowToFocus >= 0)
         focusRow(d->rowToFocus);
     else
         d->add->setFocus();
     d->rowToFocus = -1;
+    d->cookieToFocus = -1;
+}
+
+int AlarmWindow::indexOfAlarm(long cookie) const
+{
+    for (int i = 0; i < d->alarms.size(); ++i) {
+        if (d->alarms.at(i).getCookie() == cookie)
+            return i;
+    }
+    return -1;
 }
 
 void AlarmWindow::focusRow(int index)
@@ -391,6 +419,23 @@ constexpr int rowsPerTurn = 25;
 
 void AlarmWindow::updateRows()
 {
+    // A row keeps the keyboard's focus for its alarm, not for its place: a
+    // list that reorders under a switch must not leave the next press on
+    // another alarm.
+    long focusedCookie = -1;
+    bool focusOnSwitch = false;
+    if (QWidget *focused = focusWidget()) {
+        for (int i = 0; i < d->filled; ++i) {
+            AlarmRow *row = d->rows.at(i);
+            if (focused == row || focused == row->toggle()) {
+                focusedCookie = row->alarm().getCookie();
+                focusOnSwitch = focused == row->toggle();
+                break;
+            }
+        }
+    }
+    if (focusedCookie != -1 && focusedCookie == d->replacedCookie)
+        focusedCookie = d->replacingCookie;
     const bool available = d->list.isAvailable();
     d->alarms = d->list.alarms();
     d->filled = 0;
@@ -400,17 +445,32 @@ void AlarmWindow::updateRows()
     for (int i = d->alarms.size(); i < d->rows.size(); ++i)
         d->rows.at(i)->hide();
     fillRows(rowsAtOnce);
+    const int focusedAt = focusedCookie != -1 ? indexOfAlarm(focusedCookie) : -1;
+    if (focusedAt >= 0) {
+        if (focusedAt >= d->filled)
+            fillRows(focusedAt + 1 - d->filled);
+        AlarmRow *row = d->rows.at(focusedAt);
+        QWidget *target = focusOnSwitch ? static_cast<QWidget *>(row->toggle()) : row;
+        if (focusWidget() != target) {
+            target->setFocus();
+            d->scroll->ensureWidgetVisible(row);
+        }
+    }
     d->textsMinute = currentMinute();
     d->unavailable->setVisible(!available && d->alarms.isEmpty());
     d->empty->setVisible(available && d->alarms.isEmpty());
     d->scroll->setVisible(!d->alarms.isEmpty());
-    // A refused change stays said until the next change; only the note
-    // that the list could not be read goes with the next good read.
-    if (available && d->banner->text() == FailureText::listUnavailable())
+    // A refused change stays said until the next change; the note that
+    // the list could not be read, and a refusal because the daemon was
+    // away, go with the next good read.
+    if (available && (d->bannerUntilRead || d->banner->text() == FailureText::listOutOfDate())) {
         d->banner->hide();
-    if (!available && !d->alarms.isEmpty()) {
-        // Shown as last read; changes cannot go through now.
-        d->banner->setText(FailureText::listUnavailable());
+        d->bannerUntilRead = false;
+        d->bannerIsRefusal = false;
+    }
+    if (!available && !d->alarms.isEmpty() && !(d->bannerIsRefusal && d->banner->isVisibleTo(this))) {
+        d->banner->setText(FailureText::listOutOfDate());
+        d->banner->setAccessibleDescription(d->banner->text());
         d->banner->show();
     }
 }
@@ -501,6 +561,8 @@ void AlarmWindow::save()
         d->showFailure(FailureText::Action::Save, d->editor);
         return;
     }
+    // Back on the list at the alarm saved, a new one too.
+    d->cookieToFocus = cookie;
     d->list.refresh();
     showList();
 }
@@ -530,7 +592,10 @@ void AlarmWindow::switchAlarm(AlarmRow *row, bool on)
     alarm.setEnabled(on);
     Clock::Utility::checkAndUpdateAlarm(alarm);
     d->banner->hide();
-    if (d->list.store().update(alarm, row->alarm().getCookie()) == -1) {
+    d->bannerUntilRead = false;
+    d->bannerIsRefusal = false;
+    const long cookie = d->list.store().update(alarm, row->alarm().getCookie());
+    if (cookie == -1) {
         // The switch shows what is stored, not what was asked.
         row->setAlarm(row->alarm());
         d->failurePending = true;
@@ -539,7 +604,10 @@ void AlarmWindow::switchAlarm(AlarmRow *row, bool on)
         d->showFailure(FailureText::Action::Switch, d->banner);
         return;
     }
+    d->replacedCookie = row->alarm().getCookie();
+    d->replacingCookie = cookie;
     d->list.refresh();
+    d->replacedCookie = d->replacingCookie = -1;
 }
 
 } // namespace ClockWindow

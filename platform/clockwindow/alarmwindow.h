@@ -66,6 +66,7 @@ private:
     void remove();
     void switchAlarm(AlarmRow *row, bool on);
     void focusRow(int index);
+    int indexOfAlarm(long cookie) const;
     QString ringText(long cookie) const;
     // After a skip or snooze call: its refusal shown on the page, else
     // the page's ring state read again.

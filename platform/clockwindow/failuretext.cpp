@@ -47,14 +47,19 @@ QString FailureText::headline(Action action)
     return QString();
 }
 
-QString FailureText::reason(const QString &name)
+bool FailureText::meansDaemonAbsent(const QString &name)
 {
     // The daemon is missing, did not start, or went while we waited.
-    if (isOneOf(name, {"org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
-                       "org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
-                       "org.freedesktop.DBus.Error.TimedOut", "org.freedesktop.DBus.Error.Disconnected",
-                       "org.freedesktop.DBus.Error.NoServer"})
-        || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."))) {
+    return isOneOf(name, {"org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
+                          "org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout",
+                          "org.freedesktop.DBus.Error.TimedOut", "org.freedesktop.DBus.Error.Disconnected",
+                          "org.freedesktop.DBus.Error.NoServer"})
+        || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."));
+}
+
+QString FailureText::reason(const QString &name)
+{
+    if (meansDaemonAbsent(name)) {
         //% "The alarm service is not running. Try again in a moment."
         return qtTrId("qtn_cloc_err_daemon_absent");
     }
@@ -98,6 +103,12 @@ QString FailureText::listUnavailable()
 {
     //% "The alarm service is not running, so the alarms cannot be shown."
     return qtTrId("qtn_cloc_err_list_unavailable");
+}
+
+QString FailureText::listOutOfDate()
+{
+    //% "The alarm service is not running: these alarms are as last read, and changes cannot be saved now."
+    return qtTrId("qtn_cloc_err_list_out_of_date");
 }
 
 } // namespace ClockWindow

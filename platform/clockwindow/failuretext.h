@@ -22,6 +22,10 @@ public:
     static QString reason(const QString &errorName);
     // The list could not be read.
     static QString listUnavailable();
+    // Over a list shown as last read, while the daemon cannot be asked.
+    static QString listOutOfDate();
+    // The error says the daemon was not there to answer.
+    static bool meansDaemonAbsent(const QString &name);
 };
 
 } // namespace ClockWindow

@@ -22,6 +22,7 @@
 #include <QDBusConnection>
 #include <QDBusPendingReply>
 #include <QEventLoop>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
     VLocale locale;
     locale.installTrCatalog(QStringLiteral("clock"));
     VLocale::setDefault(locale);
+    // A count in a translated text ("%Ln") takes the digits the times have.
+    QLocale::setDefault(QLocale(locale.name()));
     QGuiApplication::setLayoutDirection(locale.layoutDirection());
 
     if (parser.isSet(screenshotOption)) {

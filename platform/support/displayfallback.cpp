@@ -4,6 +4,9 @@
 #include "displayfallback.h"
 
 #include <QByteArray>
+#include <QtGlobal>
+
+#include <cstdio>
 
 #include <xcb/xcb.h>
 
@@ -17,6 +20,28 @@ bool displayAnswers(const QByteArray &display)
     const bool answers = !xcb_connection_has_error(connection);
     xcb_disconnect(connection);
     return answers;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// Offscreen has no window system to pass a window's size limits to, and
+// warns so for every window that has some: nothing a person can act on,
+// where the note of the fallback already said what runs.
+void withoutSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (previousHandler) {
+        previousHandler(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+void fallBackToOffscreen()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(withoutSizeHintWarnings);
 }
 
 } // namespace
@@ -41,12 +66,12 @@ QString chooseOffscreenWithoutDisplay(const QString &offscreenMeans)
     if (!display.isEmpty()) {
         if (displayAnswers(display))
             return QString();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        fallBackToOffscreen();
         return QStringLiteral("display %1 does not answer: %2").arg(QString::fromLocal8Bit(display), offscreenMeans);
     }
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return QString();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    fallBackToOffscreen();
     return QStringLiteral("no display ($DISPLAY and $WAYLAND_DISPLAY unset): %1").arg(offscreenMeans);
 }
 

@@ -6,6 +6,8 @@
 // store's order, changes from the keyboard alone, changes made elsewhere,
 // a daemon that has gone, and what the alarms' rings did.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -123,6 +125,8 @@ private slots:
     void hiddenWindowReadsNothingUntilShown();
     void absentDaemonIsSaidAndTypingKept();
     void ringStatesShownAndChangedFromTheKeyboard();
+    void focusStaysWithItsAlarm();
+    void bannerGoesWhenTheDaemonIsBack();
 
 private:
     void removeAll();
@@ -315,7 +319,10 @@ void AlarmWindowTest::longListDrawnFirstAndFilledAfter()
     QTRY_COMPARE(m_window->rows().size(), count);
     QVERIFY(tabTo(m_window->rows().last()->toggle()));
 
-    // A row not yet refilled since the last read opens the alarm it shows now.
+    // A row not yet refilled since the last read opens the alarm it shows
+    // now. (The row that holds the focus is refilled at once: it is on the
+    // first one.)
+    QVERIFY(tabTo(m_window->rows().first()));
     ClockWindow::AlarmRow *late = m_window->rows().at(count - 2);
     Clock::ZtAlarmEvent renamed = late->alarm();
     renamed.setTitle(QStringLiteral("Renamed"));
@@ -647,6 +654,91 @@ void AlarmWindowTest::ringStatesShownAndChangedFromTheKeyboard()
     QTest::keyClick(skip, Qt::Key_Space);
     QCOMPARE(editor->problem(),
              QStringLiteral("The next ring was not skipped. This alarm no longer exists. It was changed or deleted elsewhere."));
+}
+
+void AlarmWindowTest::focusStaysWithItsAlarm()
+{
+    // 8:00 now: Early rings at 9:00, Work at 10:00.
+    QVERIFY(addToStore(makeAlarm(QTime(9, 0), QStringLiteral("Early"), {}, true)) != -1);
+    QVERIFY(addToStore(makeAlarm(QTime(10, 0), QStringLiteral("Work"), {}, true)) != -1);
+    waitForTriggers(2);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 2);
+    const auto titleAt = [this](int row) { return m_window->rows().at(row)->alarm().getTitle(); };
+    QCOMPARE(titleAt(0), QStringLiteral("Early"));
+
+    // Switched off, Early goes below Work; the next Space must find Early.
+    QVERIFY(tabTo(m_window->rows().at(0)->toggle()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(titleAt(1), QStringLiteral("Early"));
+    QCOMPARE(QApplication::focusWidget(), m_window->rows().at(1)->toggle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(storedTitles(true), (QStringList{QStringLiteral("Early"), QStringLiteral("Work")}));
+    QTRY_COMPARE(titleAt(0), QStringLiteral("Early"));
+    QCOMPARE(QApplication::focusWidget(), m_window->rows().at(0)->toggle());
+
+    // An alarm added elsewhere comes first; the focus stays on Early's row.
+    QVERIFY(tabTo(m_window->rows().at(0)));
+    QVERIFY(addToStore(makeAlarm(QTime(8, 30), QStringLiteral("Dawn"), {}, true)) != -1);
+    QTRY_COMPARE(m_window->rows().size(), 3);
+    QTRY_COMPARE(titleAt(1), QStringLiteral("Early"));
+    QCOMPARE(QApplication::focusWidget(), m_window->rows().at(1));
+
+    // Dawn moved to 10:30 goes last; back from its page, the focus is on it.
+    QVERIFY(tabTo(m_window->rows().at(0)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(m_window->isEditing());
+    auto *time = m_window->editor()->findChild<QTimeEdit *>(QStringLiteral("timeField"));
+    QVERIFY(tabTo(time));
+    QTest::keyClick(time, Qt::Key_Up);
+    QTest::keyClick(time, Qt::Key_Up);
+    QCOMPARE(time->time(), QTime(10, 30));
+    QTest::keyClick(time, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!m_window->isEditing());
+    QTRY_COMPARE(titleAt(2), QStringLiteral("Dawn"));
+    QCOMPARE(QApplication::focusWidget(), m_window->rows().at(2));
+
+    // A new alarm: back on the list at its row.
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    auto *title = m_window->editor()->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    QVERIFY(tabTo(title));
+    QTest::keyClicks(title, QStringLiteral("Fresh"));
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(!m_window->isEditing());
+    QTRY_COMPARE(m_window->rows().size(), 4);
+    QWidget *focused = QApplication::focusWidget();
+    const auto row = std::find(m_window->rows().cbegin(), m_window->rows().cend(), focused);
+    QVERIFY(row != m_window->rows().cend());
+    QCOMPARE((*row)->alarm().getTitle(), QStringLiteral("Fresh"));
+}
+
+void AlarmWindowTest::bannerGoesWhenTheDaemonIsBack()
+{
+    QVERIFY(addToStore(makeAlarm(QTime(9, 0), QStringLiteral("Early"), {}, true)) != -1);
+    waitForTriggers(1);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    m_kalendd->stop();
+    QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.dravo.kalend")));
+
+    // A list that cannot be read stays as last read, and says so.
+    m_window->reload();
+    QVERIFY(!m_window->rows().at(0)->isHidden());
+    QCOMPARE(m_window->listProblem(), QStringLiteral("The alarm service is not running: these alarms are as last "
+                                                     "read, and changes cannot be saved now."));
+
+    // A refused switch says why, and the switch shows what is stored.
+    QVERIFY(tabTo(m_window->rows().at(0)->toggle()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(m_window->listProblem(),
+                 QStringLiteral("The alarm was not switched. The alarm service is not running. Try again in a moment."));
+    QVERIFY(m_window->rows().at(0)->toggle()->isChecked());
+
+    // The daemon back, the first good read takes the refusal down.
+    m_kalendd.reset(new TestKalendd);
+    QVERIFY(m_kalendd->start(true));
+    m_window->reload();
+    QCOMPARE(m_window->listProblem(), QString());
 }
 
 QTEST_MAIN(AlarmWindowTest)

@@ -11,7 +11,11 @@
 
 #include <vlocale.h>
 
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -49,6 +53,8 @@ private slots:
     void catalogueLookup();
     void languageOnlyName();
     void missingMessageReadsInEnglish();
+    void dayCountInTheLocaleDigits_data();
+    void dayCountInTheLocaleDigits();
     void layoutDirection_data();
     void layoutDirection();
     void newDefaultReplacesOldCatalogues();
@@ -232,6 +238,38 @@ void VLocaleTest::catalogueLookup()
     QCOMPARE(qtTrId("qtn_cloc_status_menu_alarms", -1), title);
     QCOMPARE(qtTrId("qtn_cloc_about_days", 1), one);
     QCOMPARE(qtTrId("qtn_cloc_about_days", 3), three);
+}
+
+void VLocaleTest::dayCountInTheLocaleDigits_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *name : {"en_US", "fi_FI", "de_DE", "sv_SE", "ja_JP", "ar_EG", "he_IL"})
+        QTest::addRow("%s", name) << QString::fromLatin1(name);
+}
+
+// The count in the time-left text is written as ICU writes numbers for the
+// language, the digits the formatted times have (Arabic-Indic in ar_EG).
+void VLocaleTest::dayCountInTheLocaleDigits()
+{
+    QFETCH(QString, locale);
+    VLocale vlocale(locale);
+    vlocale.installTrCatalog(QStringLiteral("clock"));
+    VLocale::setDefault(vlocale);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::NumberFormat> icuNumbers(
+        icu::NumberFormat::createInstance(icu::Locale(locale.toLatin1().constData()), status));
+    QVERIFY(U_SUCCESS(status) && icuNumbers);
+    // One and two have words of their own in some languages.
+    for (const int days : {3, 11, 25, 100}) {
+        icu::UnicodeString number;
+        icuNumbers->format(int32_t(days), number);
+        const QString digits = QString::fromUtf16(reinterpret_cast<const ushort *>(number.getBuffer()), number.length());
+        const QString text = qtTrId("qtn_cloc_about_days", days);
+        QVERIFY2(text.contains(digits), qPrintable(QStringLiteral("%1 lacks %2").arg(text, digits)));
+    }
+    QLocale::setDefault(before);
 }
 
 void VLocaleTest::languageOnlyName()
