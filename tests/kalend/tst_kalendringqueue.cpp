@@ -192,7 +192,11 @@ private slots:
     void unansweredRingSnoozesThenCountsAsMissed();
     void snoozedOneTimeAlarmWaitsAgain();
     void dismissMovesRepeatingAlarmOn();
+    void snoozeWhileSnoozedNeverComesEarly_data();
+    void snoozeWhileSnoozedNeverComesEarly();
     void skipAndCancelSkip();
+    void changeKeepsWhatStillApplies_data();
+    void changeKeepsWhatStillApplies();
     void requestsRefused_data();
     void requestsRefused();
     void undeliveredRingIsMissedAndLogged();
@@ -324,6 +328,47 @@ void TestRingQueue::dismissMovesRepeatingAlarmOn()
     QCOMPARE(time.armedMs(), int((thu0730 - until) * 1000));
 }
 
+void TestRingQueue::snoozeWhileSnoozedNeverComesEarly_data()
+{
+    QTest::addColumn<bool>("rangFirst");
+    QTest::addColumn<qint64>("firstUntil");
+    QTest::addColumn<qint64>("secondUntil");
+    // Snoozed at 7:29 ahead of the 7:30 ring, then again: 7:40, then 7:50,
+    // never ten minutes from now (7:39, before the alarm's own time).
+    QTest::addRow("ahead of time") << false << wed0730 + 10 * 60 << wed0730 + 20 * 60;
+    // Rung at 7:30 and snoozed to 7:40; snoozed again at 7:35: from now.
+    QTest::addRow("after its ring") << true << wed0730 + 10 * 60 << wed0730 + 15 * 60;
+}
+
+void TestRingQueue::snoozeWhileSnoozedNeverComesEarly()
+{
+    QFETCH(bool, rangFirst);
+    QFETCH(qint64, firstUntil);
+    QFETCH(qint64, secondUntil);
+    Time time(wed0729);
+    FakeDelivery *delivery = nullptr;
+    EventQueue queue(time.dependencies(&delivery));
+    queue.start();
+    const quint32 cookie = add(queue, clockAlarm(QStringLiteral("Work"), 7, 30, weekdays));
+    if (rangFirst)
+        time.setNow(wed0730);
+    qint64 until = 0;
+    QueueError error;
+    QVERIFY2(queue.snooze(cookie, 10, &until, &error), qPrintable(error.message));
+    QCOMPARE(until, firstUntil);
+    if (rangFirst)
+        time.setNow(wed0730 + 5 * 60);
+    QVERIFY2(queue.snooze(cookie, 10, &until, &error), qPrintable(error.message));
+    QCOMPARE(until, secondUntil);
+    QCOMPARE(published(queue, cookie), secondUntil);
+    QCOMPARE(stateOf(queue, cookie), QStringLiteral("snoozed"));
+    const int ringsBefore = delivery->rings->size();
+    time.setNow(secondUntil - 1);
+    QCOMPARE(delivery->rings->size(), ringsBefore);
+    time.setNow(secondUntil);
+    QCOMPARE(delivery->rings->size(), ringsBefore + 1);
+}
+
 void TestRingQueue::skipAndCancelSkip()
 {
     Time time(wed0729);
@@ -350,6 +395,57 @@ void TestRingQueue::skipAndCancelSkip()
     QVariantMap state;
     QVERIFY(queue.ringState(cookie, &state, &error));
     QCOMPARE(state.value(QStringLiteral("skip")).toLongLong(), 0);
+}
+
+void TestRingQueue::changeKeepsWhatStillApplies_data()
+{
+    QTest::addColumn<bool>("snoozeFirst");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<qint64>("trigger");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<qint64>("skip");
+    // Work rings weekdays at 7:30; at 7:29 the person skips Wednesday's
+    // ring, or snoozes it ten minutes ahead, then renames or moves it.
+    QTest::addRow("skip, renamed") << false << 7 << 30 << thu0730 << "upcoming" << wed0730;
+    QTest::addRow("skip, moved to 8:00") << false << 8 << 0 << wed0730 + 30 * 60 << "upcoming" << qint64(0);
+    QTest::addRow("snooze, renamed") << true << 7 << 30 << wed0730 + 10 * 60 << "snoozed" << qint64(0);
+    QTest::addRow("snooze, moved to 8:00") << true << 8 << 0 << wed0730 + 30 * 60 << "upcoming" << qint64(0);
+}
+
+void TestRingQueue::changeKeepsWhatStillApplies()
+{
+    QFETCH(bool, snoozeFirst);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(qint64, trigger);
+    QFETCH(QString, state);
+    QFETCH(qint64, skip);
+    Time time(wed0729);
+    FakeDelivery *delivery = nullptr;
+    EventQueue queue(time.dependencies(&delivery));
+    queue.start();
+    const quint32 cookie = add(queue, clockAlarm(QStringLiteral("Work"), 7, 30, weekdays));
+    QueueError error;
+    qint64 instant = 0;
+    if (snoozeFirst)
+        QVERIFY2(queue.snooze(cookie, 10, &instant, &error), qPrintable(error.message));
+    else
+        QVERIFY2(queue.skip(cookie, &instant, &error), qPrintable(error.message));
+    quint32 replacement = 0;
+    QVERIFY2(queue.replace(clockAlarm(QStringLiteral("Gym"), hour, minute, weekdays).dbus_output("test"), cookie,
+                           &replacement, &error),
+             qPrintable(error.message));
+    QCOMPARE(published(queue, replacement), trigger);
+    QCOMPARE(stateOf(queue, replacement), state);
+    QVariantMap ring;
+    QVERIFY(queue.ringState(replacement, &ring, &error));
+    QCOMPARE(ring.value(QStringLiteral("skip")).toLongLong(), skip);
+    // It rings at that trigger, not before.
+    time.setNow(trigger - 1);
+    QVERIFY(delivery->rings->isEmpty());
+    time.setNow(trigger);
+    QCOMPARE(delivery->rings->size(), 1);
 }
 
 void TestRingQueue::requestsRefused_data()

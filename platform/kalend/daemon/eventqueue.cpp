@@ -333,9 +333,12 @@ bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, uint us
     change.nextCookieBefore = m_nextCookie;
     if (!takeCookie(cookie, error))
         return false;
-    stored.due = Schedule::nextTrigger(stored.event, false, m_clock->nowMs() / 1000);
+    const qint64 now = m_clock->nowMs() / 1000;
+    stored.due = Schedule::nextTrigger(stored.event, false, now);
     const std::optional<StoredEvent> old = replaced ? std::optional<StoredEvent>(m_events.value(*replaced))
                                                     : std::nullopt;
+    if (old)
+        keepRing(*old, &stored, now);
     if (replaced)
         drop(&change, *replaced);
     put(&change, *cookie, stored);
@@ -345,6 +348,32 @@ bool EventQueue::store(const QVariant &busForm, const quint32 *replaced, uint us
     if (old && old->ring.state == RingState::Ringing && m_delivery)
         m_delivery->stop(*replaced, attributesOf(*old), ringStateName(RingState::Dismissed));
     return true;
+}
+
+void EventQueue::keepRing(const StoredEvent &old, StoredEvent *replacement, qint64 now) const
+{
+    // A change that leaves the occurrences where they were (a new title,
+    // sound or snooze length; a clock writes every change as a replacement)
+    // keeps the skip and the snooze the person made; one that moves or ends
+    // them starts afresh.
+    const RingSubject subject = subjectOf(*replacement);
+    const auto stillOccurs = [&subject](qint64 instant) {
+        return instant > 0 && subject.nextOccurrence(instant - 1) == instant;
+    };
+    RingRecord kept;
+    if (subject.repeating && stillOccurs(old.ring.skip))
+        kept.skip = old.ring.skip;
+    if (old.ring.state == RingState::Snoozed && stillOccurs(old.ring.due)) {
+        kept.state = RingState::Snoozed;
+        kept.due = old.ring.due;
+        kept.until = old.ring.until;
+        kept.snoozes = old.ring.snoozes;
+        kept.autoSnoozes = old.ring.autoSnoozes;
+    }
+    if (kept == RingRecord())
+        return;
+    replacement->ring = kept;
+    replacement->due = RingStates::triggerOf(kept, subject, now);
 }
 
 bool EventQueue::cancel(quint32 cookie, QueueError *error)

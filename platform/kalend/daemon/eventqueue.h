@@ -175,6 +175,9 @@ private:
     // Ringing: what RingStates needs of an event, a step applied to it,
     // and a request of the person made into one kept change.
     RingSubject subjectOf(const StoredEvent &stored) const;
+    // A replaced event's skip and snooze, carried to its replacement when
+    // they still apply to it.
+    void keepRing(const StoredEvent &old, StoredEvent *replacement, qint64 now) const;
     void apply(quint32 cookie, StoredEvent &stored, const RingStep &step);
     using RingRequest = std::function<bool(const RingRecord &, const RingSubject &, qint64 trigger, qint64 now,
                                            RingStep *, QueueError *)>;

@@ -128,9 +128,14 @@ bool RingStates::snooze(const RingRecord &ring, const RingSubject &subject, qint
     RingRecord r = ring;
     switch (ring.state) {
     case RingState::Ringing:
-    case RingState::Snoozed:
     case RingState::Missed:
         r.until = now + qint64(length) * 60;
+        break;
+    case RingState::Snoozed:
+        // Snoozed ahead of time and snoozed again before the occurrence:
+        // that much later again, never before the alarm's own time. Once
+        // the occurrence has come, from now, as while it rings.
+        r.until = ring.due > now ? ring.until + qint64(length) * 60 : now + qint64(length) * 60;
         break;
     case RingState::Upcoming:
     case RingState::Dismissed:
