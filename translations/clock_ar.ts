@@ -321,5 +321,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>لا يمكن تخطي الرنين إلا لمنبه متكرر.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>لا يمكن قراءة هذا الملف كصوت. سيرن المنبه بالنغمة الافتراضية بدلاً منه.</translation>
+    </message>
 </context>
 </TS>

@@ -317,5 +317,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>Nur ein sich wiederholender Wecker kann ein Klingeln auslassen.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>Diese Datei lässt sich nicht als Ton lesen. Der Wecker klingelt stattdessen mit dem Standardton.</translation>
+    </message>
 </context>
 </TS>

@@ -317,5 +317,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>Vain toistuva herätys voi ohittaa hälytyksen.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>Tätä tiedostoa ei voi lukea äänenä. Herätys soi sen sijaan oletusäänellä.</translation>
+    </message>
 </context>
 </TS>

@@ -317,5 +317,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>רק התראה חוזרת יכולה לדלג על צלצול.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>לא ניתן לקרוא את הקובץ הזה כצליל. ההתראה תצלצל במקומו בצליל ברירת המחדל.</translation>
+    </message>
 </context>
 </TS>

@@ -316,5 +316,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>スキップできるのは繰り返すアラームだけです。</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>このファイルは音として読み込めません。アラームは代わりに標準の音で鳴ります。</translation>
+    </message>
 </context>
 </TS>

@@ -317,5 +317,9 @@
         <source>Only an alarm that repeats can skip a ring.</source>
         <translation>Bara ett larm som upprepas kan hoppa över en gång.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>Den här filen kan inte läsas som ett ljud. Alarmet ringer med standardsignalen i stället.</translation>
+    </message>
 </context>
 </TS>
