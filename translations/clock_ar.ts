@@ -325,5 +325,9 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>خدمة المنبهات لا تعمل: هذه المنبهات كما قُرئت آخر مرة، ولا يمكن حفظ التغييرات الآن.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>لا يمكن قراءة هذا الملف كصوت. سيرن المنبه بالنغمة الافتراضية بدلاً منه.</translation>
+    </message>
 </context>
 </TS>

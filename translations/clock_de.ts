@@ -321,5 +321,9 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>Der Weckdienst läuft nicht: Die Wecker sind auf dem Stand des letzten Lesens, und Änderungen können jetzt nicht gespeichert werden.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>Diese Datei lässt sich nicht als Ton lesen. Der Wecker klingelt stattdessen mit dem Standardton.</translation>
+    </message>
 </context>
 </TS>

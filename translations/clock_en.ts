@@ -321,5 +321,9 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>This file cannot be read as a sound. The alarm will ring with the default tone instead.</translation>
+    </message>
 </context>
 </TS>

@@ -321,5 +321,9 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>Herätyspalvelu ei ole käynnissä: herätykset ovat viimeksi luetussa tilassa, eikä muutoksia voi nyt tallentaa.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>Tätä tiedostoa ei voi lukea äänenä. Herätys soi sen sijaan oletusäänellä.</translation>
+    </message>
 </context>
 </TS>

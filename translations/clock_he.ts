@@ -321,5 +321,9 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>שירות ההתראות אינו פועל: ההתראות מוצגות כפי שנקראו לאחרונה, ואי אפשר לשמור שינויים כעת.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>לא ניתן לקרוא את הקובץ הזה כצליל. ההתראה תצלצל במקומו בצליל ברירת המחדל.</translation>
+    </message>
 </context>
 </TS>

@@ -320,5 +320,9 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>アラームサービスが動いていません。表示中のアラームは最後に読み込んだ内容で、今は変更を保存できません。</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>このファイルは音として読み込めません。アラームは代わりに標準の音で鳴ります。</translation>
+    </message>
 </context>
 </TS>

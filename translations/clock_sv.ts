@@ -321,5 +321,9 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>Alarmtjänsten körs inte: alarmen visas som de senast lästes, och ändringar kan inte sparas nu.</translation>
     </message>
+    <message id="qtn_cloc_sound_not_playable">
+        <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
+        <translation>Den här filen kan inte läsas som ett ljud. Alarmet ringer med standardsignalen i stället.</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "alarmeditor.h"
 
 #include "alarmtext.h"
+#include "flowlayout.h"
 #include "windowlook.h"
 
 #include <QCheckBox>
@@ -11,16 +12,20 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ClockWindow {
 
@@ -30,7 +35,9 @@ namespace {
 // every alarm well inside it.
 constexpr int maximalTitleLength = 200;
 constexpr int defaultSnoozeMinutes = 10;
-constexpr int maximalSnoozeMinutes = 60;
+// As the command line takes it, and as much as the record holds: a length
+// set there survives a save on this page.
+constexpr int maximalSnoozeMinutes = 255;
 
 QString chooseSoundFile(QWidget *parent)
 {
@@ -39,6 +46,19 @@ QString chooseSoundFile(QWidget *parent)
                                         //% "Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)"
                                         qtTrId("qtn_cloc_sound_filter"), nullptr,
                                         QFileDialog::DontUseNativeDialog);
+}
+
+// What the ring can play: a readable file whose content is sound. The ring
+// falls back to the default tone for anything else.
+bool isPlayableSound(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
+    const auto isAudio = [](const QString &name) { return name.startsWith(QLatin1String("audio/")); };
+    const QStringList ancestors = type.allAncestors();
+    return isAudio(type.name()) || std::any_of(ancestors.cbegin(), ancestors.cend(), isAudio);
 }
 
 } // namespace
@@ -57,6 +77,12 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     m_time = new QTimeEdit(this);
     m_time->setObjectName(QStringLiteral("timeField"));
     m_time->setLocale(locale);
+    // Right to left, the field would lay its sections out in reverse
+    // ("10:6" for 6:10 in Arabic) and the digits read wrong. Left to right,
+    // the text keeps the locale's order and bidi still draws Arabic as the
+    // list does; it stands on the page's reading side.
+    m_time->setLayoutDirection(Qt::LeftToRight);
+    m_time->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft));
     m_time->setDisplayFormat(locale.timeFormat(QLocale::ShortFormat));
     m_time->setWrapping(true);
     //% "Time"
@@ -64,7 +90,8 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
 
     auto *daysBox = new QWidget(this);
     daysBox->setObjectName(QStringLiteral("daysField"));
-    auto *daysLayout = new QHBoxLayout(daysBox);
+    // Long day names (Arabic's are whole words) go on to a second line.
+    auto *daysLayout = new FlowLayout(daysBox);
     daysLayout->setContentsMargins(0, 0, 0, 0);
     for (int day = 0; day < 7; ++day)
         m_days << nullptr;
@@ -76,7 +103,6 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
         m_days[day] = box;
         daysLayout->addWidget(box);
     }
-    daysLayout->addStretch();
     //% "Repeat on"
     daysBox->setAccessibleName(qtTrId("qtn_cloc_field_repeat"));
 
@@ -109,12 +135,21 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     m_defaultSound->setObjectName(QStringLiteral("defaultSound"));
     connect(m_chooseSound, &QPushButton::clicked, this, &AlarmEditor::chooseSound);
     connect(m_defaultSound, &QPushButton::clicked, this, [this] { setSound(m_defaultTone); });
-    auto *soundButtons = new QHBoxLayout;
+    m_soundNote = new NoteLabel(this);
+    m_soundNote->setObjectName(QStringLiteral("soundNote"));
+    m_soundNote->setWordWrap(true);
+    m_soundNote->setTextFormat(Qt::PlainText);
+    //% "This file cannot be read as a sound. The alarm will ring with the default tone instead."
+    m_soundNote->setText(qtTrId("qtn_cloc_sound_not_playable"));
+    m_soundNote->setAccessibleName(m_soundNote->text());
+    m_soundNote->hide();
+    // Side by side where they fit, one under the other where not.
+    auto *soundButtons = new FlowLayout;
     soundButtons->addWidget(m_chooseSound);
     soundButtons->addWidget(m_defaultSound);
-    soundButtons->addStretch();
     auto *soundBox = new QVBoxLayout;
     soundBox->addWidget(m_soundName);
+    soundBox->addWidget(m_soundNote);
     soundBox->addLayout(soundButtons);
 
     //% "Alarm on"
@@ -187,10 +222,12 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     form->addRow(qtTrId("qtn_cloc_field_sound"), soundBox);
     form->addRow(QString(), m_enabled);
 
-    auto *ringBox = new QHBoxLayout;
-    ringBox->addWidget(m_ringState, 1);
-    ringBox->addWidget(m_skip);
-    ringBox->addWidget(m_cancelSnooze);
+    auto *ringButtons = new FlowLayout;
+    ringButtons->addWidget(m_skip);
+    ringButtons->addWidget(m_cancelSnooze);
+    auto *ringBox = new QVBoxLayout;
+    ringBox->addWidget(m_ringState);
+    ringBox->addLayout(ringButtons);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_delete);
@@ -198,16 +235,37 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
 
+    // The fields scroll where the window is too short for all that can
+    // show at once; the buttons stay in view under them. Made a child of
+    // the page first, so that moving the fields into it keeps their order
+    // for Tab.
+    auto *fields = new QWidget(this);
+    fields->setObjectName(QStringLiteral("editorFields"));
+    auto *fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(16, 12, 16, 0);
+    fieldsLayout->addWidget(m_heading);
+    fieldsLayout->addLayout(form);
+    fieldsLayout->addLayout(ringBox);
+    fieldsLayout->addWidget(m_problem);
+    fieldsLayout->addStretch();
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("editorScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(fields);
+    buttons->setContentsMargins(16, 8, 16, 12);
+
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(m_heading);
-    layout->addLayout(form);
-    layout->addLayout(ringBox);
-    layout->addWidget(m_problem);
-    layout->addStretch();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
 
     setTabOrder(m_time, m_days.value(m_text.week().first()));
+    // The buttons were made Save first; Tab goes the way they read.
+    setTabOrder(m_cancelSnooze, m_delete);
+    setTabOrder(m_delete, m_cancel);
+    setTabOrder(m_cancel, m_save);
 }
 
 void AlarmEditor::editNew(const QString &defaultTone)
@@ -299,6 +357,11 @@ QString AlarmEditor::ringStateText() const
     return m_ringState->text();
 }
 
+QString AlarmEditor::soundNote() const
+{
+    return m_soundNote->isHidden() ? QString() : m_soundNote->text();
+}
+
 QString AlarmEditor::problem() const
 {
     return m_problem->text();
@@ -323,6 +386,9 @@ void AlarmEditor::setSound(const QString &sound)
     //% "Sound: %1"
     m_soundName->setAccessibleName(qtTrId("qtn_cloc_sound_named").arg(shown));
     m_defaultSound->setEnabled(sound != m_defaultTone);
+    // Said, not refused: the person may still keep the file (a sound card
+    // or a disk that comes later), and the alarm rings all the same.
+    m_soundNote->setVisible(sound != m_defaultTone && !isPlayableSound(sound));
 }
 
 void AlarmEditor::chooseSound()

@@ -51,6 +51,8 @@ public:
     // it; empty hides it.
     void setRingState(const QVariantMap &state, const QString &text);
     QString ringStateText() const;
+    // The note that the chosen sound file cannot be played; empty when it can.
+    QString soundNote() const;
 
     // How a sound file is chosen; a file dialog unless given (tests).
     void setSoundChooser(std::function<QString(QWidget *)> chooser);
@@ -80,6 +82,7 @@ private:
     QLineEdit *m_title;
     QSpinBox *m_snooze;
     QLabel *m_soundName;
+    QLabel *m_soundNote;
     QPushButton *m_chooseSound;
     QPushButton *m_defaultSound;
     QCheckBox *m_enabled;

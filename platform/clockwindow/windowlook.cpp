@@ -224,8 +224,8 @@ const Looks &looks()
             buttonPalette(buttonFace, destructiveText, border, Look::focus, destructiveText, disabledBorder);
         looks.fieldColours.setColor(QPalette::Base, Look::white);
         looks.fieldColours.setColor(QPalette::Text, Look::text);
-        // The title's "Alarm" is what an untitled alarm is called: as dark as text.
-        looks.fieldColours.setColor(QPalette::PlaceholderText, Look::text);
+        // A placeholder as dark as text would read as typed.
+        looks.fieldColours.setColor(QPalette::PlaceholderText, Look::placeholderText);
         looks.quiet.setColor(QPalette::WindowText, Look::quietText);
         looks.note.setColor(QPalette::WindowText, noteText);
         // The base style draws the tick in the text colour and the

@@ -25,6 +25,9 @@ const QColor focus(0x0b, 0x57, 0xd0);
 const QColor white(0xff, 0xff, 0xff);
 // Secondary texts: the empty list's, an alarm's days and time left.
 const QColor quietText(0x42, 0x4a, 0x53);
+// What an empty field shows until something is typed: quieter than typed
+// text (5.3:1 on white).
+const QColor placeholderText(0x64, 0x6c, 0x75);
 // Disabled buttons, and every text of an alarm that is off.
 const QColor disabledText(0x57, 0x60, 0x6a);
 

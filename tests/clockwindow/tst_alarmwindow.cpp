@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -101,6 +102,73 @@ QVariantMap ringState(long cookie)
                                                       : QVariantMap{{QStringLiteral("error"), reply.errorMessage()}};
 }
 
+// WCAG's contrast ratio of two colours, 1 to 21.
+qreal contrast(const QColor &one, const QColor &other)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](qreal value) {
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const qreal a = luminance(one);
+    const qreal b = luminance(other);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+// Bidi marks and the kinds of space aside: the characters a person reads.
+QString readCharacters(QString text)
+{
+    for (const QChar mark : {QChar(0x200e), QChar(0x200f), QChar(0x061c), QChar(0x2066), QChar(0x2067),
+                             QChar(0x2068), QChar(0x2069)})
+        text.remove(mark);
+    for (QChar &c : text) {
+        if (c.isSpace())
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+// The window's language, as `clock` takes it at start, for one test.
+class Language
+{
+public:
+    Language(const QString &name, const VLocale &restore)
+        : m_locale(name)
+        , m_restore(restore)
+    {
+        m_locale.installTrCatalog(QStringLiteral("clock"));
+        VLocale::setDefault(m_locale);
+        QApplication::setLayoutDirection(m_locale.layoutDirection());
+    }
+    ~Language()
+    {
+        VLocale::setDefault(m_restore);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+    const VLocale &locale() const { return m_locale; }
+
+private:
+    VLocale m_locale;
+    const VLocale &m_restore;
+};
+
+void addLanguageRows()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *name : {"en_US", "de_DE", "fi_FI", "sv_SE", "ja_JP", "ar_EG", "he_IL"})
+        QTest::addRow("%s", name) << QString::fromLatin1(name);
+}
+
+// Lays out what changed since the last turn, as drawing would.
+void settleLayouts()
+{
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class AlarmWindowTest : public QObject
@@ -127,6 +195,17 @@ private slots:
     void ringStatesShownAndChangedFromTheKeyboard();
     void focusStaysWithItsAlarm();
     void bannerGoesWhenTheDaemonIsBack();
+    void timeFieldReadsAsTheList_data();
+    void timeFieldReadsAsTheList();
+    void editorFitsTheDefaultWidth_data();
+    void editorFitsTheDefaultWidth();
+    void untouchedSnoozeLengthKept_data();
+    void untouchedSnoozeLengthKept();
+    void placeholderQuieterThanTypedText();
+    void tabFollowsTheButtonsOrder_data();
+    void tabFollowsTheButtonsOrder();
+    void unplayableSoundIsSaid_data();
+    void unplayableSoundIsSaid();
 
 private:
     void removeAll();
@@ -739,6 +818,265 @@ void AlarmWindowTest::bannerGoesWhenTheDaemonIsBack()
     QVERIFY(m_kalendd->start(true));
     m_window->reload();
     QCOMPARE(m_window->listProblem(), QString());
+}
+
+void AlarmWindowTest::timeFieldReadsAsTheList_data()
+{
+    addLanguageRows();
+}
+
+// Right to left, the field laid its sections out in reverse: 6:10 PM read
+// "10:6" in Arabic. It holds the row's text, in the row's order.
+void AlarmWindowTest::timeFieldReadsAsTheList()
+{
+    QFETCH(QString, language);
+    const Language shown(language, *m_locale);
+    showWindow();
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    editor->edit(makeAlarm(QTime(18, 10), QStringLiteral("Evening"), {}, true), Clock::Utility::fetchDefaultTone());
+    auto *time = editor->findChild<QTimeEdit *>(QStringLiteral("timeField"));
+    const ClockWindow::AlarmText text(shown.locale());
+    QCOMPARE(readCharacters(time->text()), readCharacters(text.time(QTime(18, 10))));
+    QCOMPARE(time->time(), QTime(18, 10));
+    // Up steps the hour, wherever it stands in the text.
+    time->setFocus();
+    time->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClick(time, Qt::Key_Up);
+    QCOMPARE(time->time(), QTime(19, 10));
+    QCOMPARE(readCharacters(time->text()), readCharacters(text.time(QTime(19, 10))));
+}
+
+void AlarmWindowTest::editorFitsTheDefaultWidth_data()
+{
+    addLanguageRows();
+}
+
+// Every part of the page as wide as its text at the window's own width,
+// with all that can show at once, and the window no wider for the page.
+void AlarmWindowTest::editorFitsTheDefaultWidth()
+{
+    QFETCH(QString, language);
+    const Language shown(language, *m_locale);
+    showWindow();
+    settleLayouts();
+    const QSize size = m_window->size();
+    QCOMPARE(size.width(), 480);
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(m_window->isEditing());
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    // A repeating alarm that is snoozed, with a sound that cannot play and
+    // a refused change: every button, note and line the page has.
+    editor->edit(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true),
+                 Clock::Utility::fetchDefaultTone());
+    editor->setRingState({{QStringLiteral("state"), QStringLiteral("snoozed")}}, QStringLiteral("snoozed until 7:40 AM"));
+    editor->showProblem(qtTrId("qtn_cloc_sound_not_playable"));
+    settleLayouts();
+    QVERIFY(!editor->soundNote().isEmpty());
+    QCOMPARE(m_window->size(), size);
+
+    const QRect page = editor->rect();
+    int checked = 0;
+    for (QWidget *part : editor->findChildren<QWidget *>()) {
+        if (!part->isVisibleTo(editor))
+            continue;
+        const QString name = part->objectName().isEmpty() ? QString::fromLatin1(part->metaObject()->className())
+                                                           : part->objectName();
+        // Across, inside the page; down, the fields may scroll.
+        const QRect place(part->mapTo(editor, QPoint(0, 0)), part->size());
+        QVERIFY2(place.left() >= page.left() && place.right() <= page.right(), qPrintable(name));
+        auto *label = qobject_cast<QLabel *>(part);
+        if (qobject_cast<QAbstractButton *>(part) || (label && !label->wordWrap())) {
+            QVERIFY2(part->width() >= part->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(part->width()).arg(part->sizeHint().width())));
+            ++checked;
+        } else if (label) {
+            QVERIFY2(part->height() >= label->heightForWidth(part->width()), qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(part->height()).arg(label->heightForWidth(part->width()))));
+        }
+    }
+    QVERIFY(checked >= 7 + 8);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!m_window->isEditing());
+    settleLayouts();
+    QCOMPARE(m_window->size(), size);
+}
+
+void AlarmWindowTest::untouchedSnoozeLengthKept_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addRow("shortest") << 1;
+    QTest::addRow("over an hour") << 90;
+    QTest::addRow("longest the command line takes") << 255;
+}
+
+void AlarmWindowTest::untouchedSnoozeLengthKept()
+{
+    QFETCH(int, minutes);
+    Clock::ZtAlarmEvent nap = makeAlarm(QTime(10, 0), QStringLiteral("Nap"), {}, true);
+    nap.setSnooze(static_cast<unsigned char>(minutes));
+    QVERIFY(addToStore(nap) != -1);
+    waitForTriggers(1);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    m_window->editAlarm(0);
+    QCOMPARE(m_window->editor()->findChild<QSpinBox *>(QStringLiteral("snoozeField"))->value(), minutes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!m_window->isEditing());
+    QCOMPARE(int(storedAlarm(QStringLiteral("Nap")).getSnooze()), minutes);
+}
+
+// An empty title shows "Alarm" in a colour of its own, that still reads.
+void AlarmWindowTest::placeholderQuieterThanTypedText()
+{
+    showWindow();
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    auto *title = m_window->editor()->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    QVERIFY(title->text().isEmpty());
+    QVERIFY(!title->placeholderText().isEmpty());
+    const QPalette colours = title->palette();
+    const QColor background = colours.color(QPalette::Base);
+    const qreal placeholder = contrast(colours.color(QPalette::PlaceholderText), background);
+    const qreal typed = contrast(colours.color(QPalette::Text), background);
+    QVERIFY2(placeholder >= 4.5, qPrintable(QString::number(placeholder)));
+    QVERIFY2(placeholder < typed - 2, qPrintable(QStringLiteral("%1 against %2").arg(placeholder).arg(typed)));
+}
+
+void AlarmWindowTest::tabFollowsTheButtonsOrder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<QStringList>("chain");
+    const QStringList change{QStringLiteral("enabledField"), QStringLiteral("delete"), QStringLiteral("cancel"),
+                             QStringLiteral("save")};
+    const QStringList add{QStringLiteral("enabledField"), QStringLiteral("cancel"), QStringLiteral("save")};
+    QTest::addRow("changed alarm") << QStringLiteral("en_US") << false << change;
+    QTest::addRow("new alarm") << QStringLiteral("en_US") << true << add;
+    QTest::addRow("changed alarm, right to left") << QStringLiteral("ar_EG") << false << change;
+}
+
+// Tab reads the buttons in the order they stand (mirrored right to left),
+// and Shift+Tab goes back the same way.
+void AlarmWindowTest::tabFollowsTheButtonsOrder()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, isNew);
+    QFETCH(QStringList, chain);
+    const Language shown(language, *m_locale);
+    if (!isNew) {
+        QVERIFY(addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {}, true)) != -1);
+        waitForTriggers(1);
+    }
+    showWindow();
+    if (isNew) {
+        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    } else {
+        QTRY_COMPARE(m_window->rows().size(), 1);
+        m_window->editAlarm(0);
+    }
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    settleLayouts();
+
+    // Where they stand, in reading order.
+    QList<int> across;
+    for (const QString &name : chain.mid(1))
+        across << editor->findChild<QWidget *>(name)->mapTo(editor, QPoint(0, 0)).x();
+    for (int i = 1; i < across.size(); ++i) {
+        if (QApplication::isRightToLeft())
+            QVERIFY2(across.at(i) < across.at(i - 1), qPrintable(chain.at(i + 1)));
+        else
+            QVERIFY2(across.at(i) > across.at(i - 1), qPrintable(chain.at(i + 1)));
+    }
+
+    auto *first = editor->findChild<QWidget *>(chain.first());
+    first->setFocus();
+    QStringList forward{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(forward, chain);
+    QStringList backward{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.prepend(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(backward, chain);
+}
+
+void AlarmWindowTest::unplayableSoundIsSaid_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("said");
+    // The head of a WAVE file: a second of nothing at 8 kHz.
+    QByteArray wave("RIFF");
+    const auto addNumber = [&wave](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wave.append(char((value >> (8 * i)) & 0xff));
+    };
+    addNumber(36 + 8000, 4);
+    wave.append("WAVEfmt ");
+    addNumber(16, 4);
+    addNumber(1, 2);
+    addNumber(1, 2);
+    addNumber(8000, 4);
+    addNumber(8000, 4);
+    addNumber(1, 2);
+    addNumber(8, 2);
+    wave.append("data");
+    addNumber(8000, 4);
+    wave.append(QByteArray(8000, char(0x80)));
+    QTest::addRow("text") << QByteArray("alarms\n") << QStringLiteral("hostname") << true;
+    QTest::addRow("text named as sound") << QByteArray("alarms\n") << QStringLiteral("ring.wav") << true;
+    QTest::addRow("missing") << QByteArray() << QStringLiteral("gone.oga") << true;
+    QTest::addRow("sound") << wave << QStringLiteral("ring.wav") << false;
+    QTest::addRow("sound without a suffix") << wave << QStringLiteral("ring") << false;
+}
+
+// A chosen file that the ring cannot play is said beside the sound, and
+// still kept when saved: the ring falls back to the default tone.
+void AlarmWindowTest::unplayableSoundIsSaid()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, fileName);
+    QFETCH(bool, said);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(fileName);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+    showWindow();
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    QCOMPARE(editor->soundNote(), QString());
+    editor->setSoundChooser([path](QWidget *) { return path; });
+    auto *choose = editor->findChild<QPushButton *>(QStringLiteral("chooseSound"));
+    QVERIFY(tabTo(choose));
+    QTest::keyClick(choose, Qt::Key_Space);
+    auto *note = editor->findChild<QLabel *>(QStringLiteral("soundNote"));
+    QCOMPARE(note->isVisible(), said);
+    QCOMPARE(editor->soundNote(),
+             said ? QStringLiteral("This file cannot be read as a sound. The alarm will ring with the default tone instead.")
+                  : QString());
+
+    // The default tone takes the note away, and the file brings it back.
+    auto *defaultTone = editor->findChild<QPushButton *>(QStringLiteral("defaultSound"));
+    QVERIFY(tabTo(defaultTone));
+    QTest::keyClick(defaultTone, Qt::Key_Space);
+    QVERIFY(note->isHidden());
+    QVERIFY(tabTo(choose));
+    QTest::keyClick(choose, Qt::Key_Space);
+    QCOMPARE(note->isVisible(), said);
+
+    auto *title = editor->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    QVERIFY(tabTo(title));
+    QTest::keyClicks(title, QStringLiteral("Chosen"));
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(!m_window->isEditing());
+    QCOMPARE(storedAlarm(QStringLiteral("Chosen")).getSound(), path);
 }
 
 QTEST_MAIN(AlarmWindowTest)
