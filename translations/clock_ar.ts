@@ -325,5 +325,17 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>خدمة المنبهات لا تعمل: هذه المنبهات كما قُرئت آخر مرة، ولا يمكن حفظ التغييرات الآن.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>يرن %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>يرن في %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>لم يعد مؤجلًا</translation>
+    </message>
 </context>
 </TS>

@@ -321,5 +321,17 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>Der Weckdienst läuft nicht: Die Wecker sind auf dem Stand des letzten Lesens, und Änderungen können jetzt nicht gespeichert werden.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>klingelt am %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>klingelt um %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>schlummert nicht mehr</translation>
+    </message>
 </context>
 </TS>

@@ -321,5 +321,17 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>rings %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>rings at %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>no longer snoozed</translation>
+    </message>
 </context>
 </TS>

@@ -321,5 +321,17 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>Herätyspalvelu ei ole käynnissä: herätykset ovat viimeksi luetussa tilassa, eikä muutoksia voi nyt tallentaa.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>soi %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>soi klo %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>torkku peruttu</translation>
+    </message>
 </context>
 </TS>

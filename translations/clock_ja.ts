@@ -320,5 +320,17 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>アラームサービスが動いていません。表示中のアラームは最後に読み込んだ内容で、今は変更を保存できません。</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>%1 に鳴動</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>%1 に鳴動</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>スヌーズ解除</translation>
+    </message>
 </context>
 </TS>

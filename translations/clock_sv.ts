@@ -321,5 +321,17 @@
         <source>The alarm service is not running: these alarms are as last read, and changes cannot be saved now.</source>
         <translation>Alarmtjänsten körs inte: alarmen visas som de senast lästes, och ändringar kan inte sparas nu.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>ringer på %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>ringer kl. %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>inte längre snoozad</translation>
+    </message>
 </context>
 </TS>
