@@ -329,5 +329,17 @@
         <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
         <translation>لا يمكن قراءة هذا الملف كصوت. سيرن المنبه بالنغمة الافتراضية بدلاً منه.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>يرن %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>يرن في %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>لم يعد مؤجلًا</translation>
+    </message>
 </context>
 </TS>

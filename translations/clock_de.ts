@@ -325,5 +325,17 @@
         <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
         <translation>Diese Datei lässt sich nicht als Ton lesen. Der Wecker klingelt stattdessen mit dem Standardton.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>klingelt am %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>klingelt um %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>schlummert nicht mehr</translation>
+    </message>
 </context>
 </TS>

@@ -325,5 +325,17 @@
         <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
         <translation>Tätä tiedostoa ei voi lukea äänenä. Herätys soi sen sijaan oletusäänellä.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>soi %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>soi klo %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>torkku peruttu</translation>
+    </message>
 </context>
 </TS>

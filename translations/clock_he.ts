@@ -325,5 +325,17 @@
         <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
         <translation>לא ניתן לקרוא את הקובץ הזה כצליל. ההתראה תצלצל במקומו בצליל ברירת המחדל.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>יצלצל ב־%1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>יצלצל ב־%1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>כבר לא נדחה</translation>
+    </message>
 </context>
 </TS>

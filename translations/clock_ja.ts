@@ -324,5 +324,17 @@
         <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
         <translation>このファイルは音として読み込めません。アラームは代わりに標準の音で鳴ります。</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>%1 に鳴動</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>%1 に鳴動</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>スヌーズ解除</translation>
+    </message>
 </context>
 </TS>

@@ -325,5 +325,17 @@
         <source>This file cannot be read as a sound. The alarm will ring with the default tone instead.</source>
         <translation>Den här filen kan inte läsas som ett ljud. Alarmet ringer med standardsignalen i stället.</translation>
     </message>
+    <message id="qtn_cloc_ring_state_rings_on">
+        <source>rings %1</source>
+        <translation>ringer på %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at">
+        <source>rings at %1</source>
+        <translation>ringer kl. %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_unsnoozed">
+        <source>no longer snoozed</source>
+        <translation>inte längre snoozad</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "alarmformat.h"
+#include "kalendcalls.h"
 #include "kalendinterface.h"
 #include "ringproxy.h"
 #include "ringstatetext.h"
@@ -82,6 +83,10 @@ int AlarmCommands::run(const Command &command)
         return dismiss(command.cookie);
     case CommandKind::Skip:
         return skip(command.cookie);
+    case CommandKind::Unskip:
+        return unskip(command.cookie);
+    case CommandKind::Unsnooze:
+        return unsnooze(command.cookie);
     case CommandKind::Help:
     case CommandKind::Version:
     case CommandKind::Serve:
@@ -327,26 +332,65 @@ QVariantMap AlarmCommands::ringStates()
     return reply.isValid() ? reply.value() : QVariantMap();
 }
 
-int AlarmCommands::ringFailure(long cookie, const QDBusError &error)
+bool AlarmCommands::switchedOff(long cookie, bool &repeats)
+{
+    Dravo::Kalend::Interface daemon;
+    const QDBusReply<QVariantMap> reply = Clock::query_attributes_async(daemon, uint(cookie));
+    if (!reply.isValid())
+        return false;
+    // What the clock wrote: a switched-off alarm keeps its days here, while
+    // the daemon sees an event without a pattern that never comes due.
+    const QVariantMap attributes = reply.value();
+    repeats = !attributes.value(QStringLiteral("recurrence")).toString().isEmpty();
+    return attributes.value(QStringLiteral("enabled")).toString() == QLatin1String("0");
+}
+
+int AlarmCommands::ringFailure(CommandKind kind, long cookie, const QDBusError &error)
 {
     const QString name = error.name();
     if (name == QLatin1String("org.dravo.kalend.Error.NoSuchEvent"))
         return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
-    if (name == QLatin1String("org.dravo.kalend.Error.NotRinging"))
+    if (name == QLatin1String("org.dravo.kalend.Error.NotRinging")) {
+        bool repeats = false;
+        if (kind == CommandKind::Snooze && switchedOff(cookie, repeats))
+            return fail(QStringLiteral("alarm %1 is switched off: there is no ring to snooze").arg(cookie));
+        if (kind == CommandKind::Unsnooze)
+            return fail(QStringLiteral("alarm %1 is not snoozed").arg(cookie));
         return fail(QStringLiteral("alarm %1 is not ringing, snoozed or missed").arg(cookie));
-    if (name == QLatin1String("org.dravo.kalend.Error.NotRepeating"))
+    }
+    if (name == QLatin1String("org.dravo.kalend.Error.NotRepeating")) {
+        bool repeats = false;
+        if (switchedOff(cookie, repeats)) {
+            // Switching it on is what a repeating alarm needs; a one-time
+            // alarm would still have no next ring to skip.
+            return fail(repeats ? QStringLiteral("alarm %1 is switched off: there is no next ring to skip").arg(cookie)
+                                : QStringLiteral("alarm %1 is switched off and does not repeat: there is no next "
+                                                 "ring to skip").arg(cookie));
+        }
         return fail(QStringLiteral("alarm %1 does not repeat: there is no next ring to skip").arg(cookie));
+    }
     if (error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::NoReply
         || error.type() == QDBusError::Disconnected)
         return unreachable();
     return fail(QStringLiteral("the time daemon refused: %1").arg(error.message()));
 }
 
+bool AlarmCommands::ringState(CommandKind kind, long cookie, QVariantMap &state, int &status)
+{
+    const QDBusReply<QVariantMap> reply = ringInterface()->ring_state(uint(cookie));
+    if (!reply.isValid()) {
+        status = ringFailure(kind, cookie, reply.error());
+        return false;
+    }
+    state = reply.value();
+    return true;
+}
+
 int AlarmCommands::snooze(long cookie, int minutes)
 {
     const QDBusReply<qlonglong> until = ringInterface()->snooze(uint(cookie), uint(minutes));
     if (!until.isValid())
-        return ringFailure(cookie, until.error());
+        return ringFailure(CommandKind::Snooze, cookie, until.error());
     QVariantMap state;
     state.insert(QStringLiteral("state"), QStringLiteral("snoozed"));
     state.insert(QStringLiteral("until"), until.value());
@@ -358,18 +402,73 @@ int AlarmCommands::dismiss(long cookie)
 {
     const QDBusReply<void> done = ringInterface()->dismiss(uint(cookie));
     if (!done.isValid())
-        return ringFailure(cookie, done.error());
+        return ringFailure(CommandKind::Dismiss, cookie, done.error());
     return 0;
 }
 
 int AlarmCommands::skip(long cookie)
 {
     const QDBusReply<qlonglong> skipped = ringInterface()->skip(uint(cookie));
-    if (!skipped.isValid())
-        return ringFailure(cookie, skipped.error());
+    if (!skipped.isValid()) {
+        // The daemon refuses a second skip with a plain invalid argument
+        // and its own instant in ISO form; the skip it keeps says it better.
+        if (skipped.error().name() == QLatin1String("org.dravo.kalend.Error.InvalidArgument")) {
+            const QDBusReply<QVariantMap> state = ringInterface()->ring_state(uint(cookie));
+            const qint64 seconds = state.isValid() ? state.value().value(QStringLiteral("skip")).toLongLong() : 0;
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds);
+            if (seconds > 0 && at > QDateTime::currentDateTime()) {
+                return fail(QStringLiteral("alarm %1 already skips %2; take that back with clock-alarm unskip %1 "
+                                           "first")
+                                .arg(QString::number(cookie), VLocale().formatDateTimeICU(at, QStringLiteral("EEEE"))));
+            }
+        }
+        return ringFailure(CommandKind::Skip, cookie, skipped.error());
+    }
     QVariantMap state;
     state.insert(QStringLiteral("skip"), skipped.value());
     m_out << ringStateText(state, QDateTime::currentDateTime(), VLocale()) << Qt::endl;
+    return 0;
+}
+
+int AlarmCommands::unskip(long cookie)
+{
+    // The daemon takes back a skip that is not there without a word: ask
+    // first, so that the person hears there was none.
+    QVariantMap before;
+    int status = 1;
+    if (!ringState(CommandKind::Unskip, cookie, before, status))
+        return status;
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 seconds = before.value(QStringLiteral("skip")).toLongLong();
+    const QDateTime skipped = QDateTime::fromSecsSinceEpoch(seconds);
+    if (seconds <= 0 || skipped <= now)
+        return fail(QStringLiteral("alarm %1 skips no ring: there is nothing to take back").arg(cookie));
+
+    const QDBusReply<void> done = ringInterface()->cancel_skip(uint(cookie));
+    if (!done.isValid())
+        return ringFailure(CommandKind::Unskip, cookie, done.error());
+    QVariantMap after;
+    if (!ringState(CommandKind::Unskip, cookie, after, status))
+        return status;
+    m_out << unskippedText(after, skipped, QDateTime::currentDateTime(), VLocale()) << Qt::endl;
+    return 0;
+}
+
+int AlarmCommands::unsnooze(long cookie)
+{
+    // Whether the snooze was taken ahead of time decides what the alarm
+    // does now; only the state from before tells.
+    QVariantMap before;
+    int status = 1;
+    if (!ringState(CommandKind::Unsnooze, cookie, before, status))
+        return status;
+    const QDBusReply<void> done = ringInterface()->cancel_snooze(uint(cookie));
+    if (!done.isValid())
+        return ringFailure(CommandKind::Unsnooze, cookie, done.error());
+    QVariantMap after;
+    if (!ringState(CommandKind::Unsnooze, cookie, after, status))
+        return status;
+    m_out << unsnoozedText(before, after, QDateTime::currentDateTime(), VLocale()) << Qt::endl;
     return 0;
 }
 

@@ -37,6 +37,8 @@ private:
     int snooze(long cookie, int minutes);
     int dismiss(long cookie);
     int skip(long cookie);
+    int unskip(long cookie);
+    int unsnooze(long cookie);
 
     int fail(const QString &message);
     // The daemon cannot be reached: why, and what to do.
@@ -48,8 +50,15 @@ private:
     bool waitForTriggerMap();
     QString timeLeftText(const Clock::ZtAlarmEvent &alarm) const;
     void applyChanges(Clock::ZtAlarmEvent &alarm, const AlarmChanges &changes) const;
-    // The failure of a ring request as one line for the person.
-    int ringFailure(long cookie, const QDBusError &error);
+    // The failure of a ring request as one line for the person; `kind` is
+    // the command that made it.
+    int ringFailure(CommandKind kind, long cookie, const QDBusError &error);
+    // Whether the alarm is switched off, and whether it repeats, as the
+    // clock stored it; false when that cannot be read.
+    bool switchedOff(long cookie, bool &repeats);
+    // The alarm's ring state; on failure it says why as ringFailure does,
+    // and `status` is the exit status.
+    bool ringState(CommandKind kind, long cookie, QVariantMap &state, int &status);
     // Each alarm's ring state by cookie; empty when the daemon has none to
     // tell (an older daemon).
     QVariantMap ringStates();

@@ -23,7 +23,7 @@ struct CommandRule
     int maxArgs;
     bool alarmOptions; // takes the options of add and set (see optionRules)
 };
-constexpr std::array<CommandRule, 13> commandRules = {{
+constexpr std::array<CommandRule, 15> commandRules = {{
     {"list", CommandKind::List, 0, 0, false},
     {"add", CommandKind::Add, 1, 1, true},
     {"set", CommandKind::Set, 1, 2, true},
@@ -34,6 +34,8 @@ constexpr std::array<CommandRule, 13> commandRules = {{
     {"snooze", CommandKind::Snooze, 1, 2, false},
     {"dismiss", CommandKind::Dismiss, 1, 1, false},
     {"skip", CommandKind::Skip, 1, 1, false},
+    {"unskip", CommandKind::Unskip, 1, 1, false},
+    {"unsnooze", CommandKind::Unsnooze, 1, 1, false},
     {"tone", CommandKind::Tone, 0, 0, false},
     {"serve", CommandKind::Serve, 0, 0, false},
     {"help", CommandKind::Help, 0, 0, false},
@@ -135,6 +137,62 @@ QString dashed(const QString &optionName)
 {
     return (optionName.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + printable(optionName);
 }
+
+// A dash and digits, such as the "-5" of "snooze 3 -5", is a number the
+// person typed where the command wanted one, never an option: no option
+// has a digit for a name.
+bool isNegativeNumber(const QString &argument)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A-[0-9]+\\z"));
+    return pattern.match(asciiDigits(argument)).hasMatch();
+}
+
+// QCommandLineParser would take such a number for an option; it goes
+// through the parser as a stand-in that cannot be one, and comes back where
+// it stood among the arguments. What follows an option that takes a value
+// is that value, and everything after "--" is an argument already.
+class NegativeNumbers
+{
+public:
+    NegativeNumbers(const QStringList &given, const QStringList &valueOptions)
+        : m_arguments(given)
+    {
+        // A stand-in starts with a NUL, which no command line can hold; a
+        // list that holds one anyway is left as it is.
+        for (const QString &argument : given) {
+            if (argument.contains(QChar(QChar::Null)))
+                return;
+        }
+        for (int i = 1; i < m_arguments.size(); ++i) {
+            const QString &argument = m_arguments.at(i);
+            if (argument == QLatin1String("--"))
+                break;
+            if (valueOptions.contains(argument)) {
+                ++i;
+                continue;
+            }
+            if (!isNegativeNumber(argument))
+                continue;
+            m_arguments[i] = QChar(QChar::Null) + QString::number(m_numbers.size());
+            m_numbers.append(argument);
+        }
+    }
+
+    const QStringList &arguments() const { return m_arguments; }
+
+    QString restored(const QString &argument) const
+    {
+        if (m_numbers.isEmpty() || !argument.startsWith(QChar(QChar::Null)))
+            return argument;
+        bool ok = false;
+        const int index = argument.mid(1).toInt(&ok);
+        return ok && index >= 0 && index < m_numbers.size() ? m_numbers.at(index) : argument;
+    }
+
+private:
+    QStringList m_arguments; // for the parser
+    QStringList m_numbers;   // as typed, by stand-in
+};
 
 bool addDayItem(const QString &item, std::array<bool, 7> &chosen)
 {
@@ -262,13 +320,17 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
 {
     QCommandLineParser parser;
     QStringList alarmOptionNames;
+    QStringList valueOptions;
     for (const OptionRule &rule : optionRules) {
         parser.addOption(commandLineOption(rule));
         if (rule.alarmOption)
             alarmOptionNames << QLatin1String(rule.longName);
+        if (rule.valueName)
+            valueOptions << QStringLiteral("--") + QLatin1String(rule.longName);
     }
+    const NegativeNumbers negatives(arguments, valueOptions);
 
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(negatives.arguments())) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
             error = QStringLiteral("unknown option %1; try clock-alarm --help").arg(dashed(unknown.first()));
@@ -291,6 +353,8 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
     }
 
     QStringList args = parser.positionalArguments();
+    for (QString &arg : args)
+        arg = negatives.restored(arg);
     if (args.isEmpty()) {
         error = QStringLiteral("no command given; try clock-alarm --help");
         return false;
@@ -360,6 +424,8 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
     case CommandKind::Remove:
     case CommandKind::Dismiss:
     case CommandKind::Skip:
+    case CommandKind::Unskip:
+    case CommandKind::Unsnooze:
         if (!parseCookie(args.at(0), result.cookie, error))
             return false;
         break;
@@ -436,6 +502,10 @@ QString usage()
         "  dismiss COOKIE            ends a ringing, snoozed or missed alarm; one\n"
         "                            that repeats goes on to its next day\n"
         "  skip COOKIE               passes over the next ring of a repeating alarm\n"
+        "  unskip COOKIE             takes back a skip: the skipped ring comes again\n"
+        "  unsnooze COOKIE           takes back a snooze: an alarm snoozed ahead of\n"
+        "                            time rings at its own time, one snoozed after\n"
+        "                            it rang waits for its next ring\n"
         "  tone                      the default alarm tone\n"
         "  serve                     answers launch requests on com.tarvik.clock\n"
         "                            until interrupted\n"

@@ -15,7 +15,8 @@
 // every check on the user's input happens before anything is stored.
 namespace ClockApp {
 
-enum class CommandKind { Help, Version, List, Add, Set, On, Off, Remove, Next, Tone, Serve, Snooze, Dismiss, Skip };
+enum class CommandKind { Help, Version, List, Add, Set, On, Off, Remove, Next, Tone, Serve, Snooze, Dismiss, Skip, Unskip,
+                         Unsnooze };
 
 // What an add or a set asks for; an unset field keeps what the alarm has.
 struct AlarmChanges

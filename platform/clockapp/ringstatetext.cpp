@@ -25,6 +25,11 @@ QString when(const QDateTime &at, const QDateTime &now, const VLocale &locale)
     return locale.formatDateTime(at, VLocale::DateMedium, VLocale::TimeShort);
 }
 
+QString weekday(const QDateTime &at, const VLocale &locale)
+{
+    return locale.formatDateTimeICU(at, QStringLiteral("EEEE"));
+}
+
 } // namespace
 
 QString ringStateText(const QVariantMap &state, const QDateTime &now, const VLocale &locale)
@@ -51,8 +56,40 @@ QString ringStateText(const QVariantMap &state, const QDateTime &now, const VLoc
     const QDateTime skip = instant(state, "skip");
     if (skip.isValid() && skip > now) {
         //% "skips %1"
-        parts << qtTrId("qtn_cloc_ring_state_skips").arg(locale.formatDateTimeICU(skip, QStringLiteral("EEEE")));
+        parts << qtTrId("qtn_cloc_ring_state_skips").arg(weekday(skip, locale));
     }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString unskippedText(const QVariantMap &after, const QDateTime &skipped, const QDateTime &now,
+                      const VLocale &locale)
+{
+    QStringList parts;
+    const QString holds = ringStateText(after, now, locale);
+    if (!holds.isEmpty())
+        parts << holds;
+    //% "rings %1"
+    parts << qtTrId("qtn_cloc_ring_state_rings_on").arg(weekday(skipped, locale));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString unsnoozedText(const QVariantMap &before, const QVariantMap &after, const QDateTime &now,
+                      const VLocale &locale)
+{
+    QStringList parts;
+    // The daemon sends an alarm snoozed ahead of time back to the
+    // occurrence it was snoozed from.
+    const QDateTime due = instant(before, "due");
+    if (due.isValid() && due > now) {
+        //% "rings at %1"
+        parts << qtTrId("qtn_cloc_ring_state_rings_at").arg(when(due, now, locale));
+    } else {
+        //% "no longer snoozed"
+        parts << qtTrId("qtn_cloc_ring_state_unsnoozed");
+    }
+    const QString holds = ringStateText(after, now, locale);
+    if (!holds.isEmpty())
+        parts << holds;
     return parts.join(QStringLiteral(", "));
 }
 

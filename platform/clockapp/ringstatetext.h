@@ -19,6 +19,19 @@ namespace ClockApp {
 // (org.dravo.kalend.Ring), `now` the local time it is read at.
 QString ringStateText(const QVariantMap &state, const QDateTime &now, const VLocale &locale);
 
+// The line of an alarm whose skip was taken back: what still holds, then
+// the ring that comes again ("snoozed until 9:15 AM, rings Thursday").
+// `skipped` is the occurrence that was passed over, `after` the state now.
+QString unskippedText(const QVariantMap &after, const QDateTime &skipped, const QDateTime &now,
+                      const VLocale &locale);
+
+// The line of an alarm whose snooze was taken back: one snoozed ahead of
+// time rings at its own time again ("rings at 9:00 AM"), one snoozed after
+// it rang is "no longer snoozed"; then what still holds ("skips Thursday").
+// `before` is the state while snoozed, `after` the state now.
+QString unsnoozedText(const QVariantMap &before, const QVariantMap &after, const QDateTime &now,
+                      const VLocale &locale);
+
 } // namespace ClockApp
 
 #endif

@@ -84,6 +84,8 @@ private slots:
     void ringCommands();
     void ringCommandsRefused_data();
     void ringCommandsRefused();
+    void takingBack_data();
+    void takingBack();
     void tone();
     void help();
     void serveAnswersLaunchRequests_data();
@@ -488,6 +490,17 @@ void ClockAlarmTest::ringCommands()
     QCOMPARE(skipped.out, QStringLiteral("skips Thursday\n"));
     QVERIFY2(line().endsWith(QStringLiteral("  snoozed until 9:15\u202fAM, skips Thursday")), qPrintable(line()));
 
+    // One skip at a time: the refusal names the day and the way back.
+    const Run again = runClockAlarm({QStringLiteral("skip"), id});
+    QCOMPARE(again.code, 1);
+    QCOMPARE(again.out, QString());
+    QCOMPARE(again.err, QStringLiteral("clock-alarm: alarm %1 already skips Thursday; take that back with clock-alarm "
+                                       "unskip %1 first\n").arg(id));
+    const Run againInGerman = runClockAlarm({QStringLiteral("skip"), id}, localeEnvironment(QStringLiteral("de_DE.UTF-8")));
+    QCOMPARE(againInGerman.err, QStringLiteral("clock-alarm: alarm %1 already skips Donnerstag; take that back with "
+                                               "clock-alarm unskip %1 first\n").arg(id));
+    QVERIFY2(line().endsWith(QStringLiteral("  snoozed until 9:15\u202fAM, skips Thursday")), qPrintable(line()));
+
     // Dismissed: today's occurrence is over, Thursday's skipped: Friday.
     const Run dismissed = runClockAlarm({QStringLiteral("dismiss"), id});
     QCOMPARE(dismissed.err, QString());
@@ -518,6 +531,28 @@ void ClockAlarmTest::ringCommandsRefused_data()
         << QStringLiteral("invalid snooze length \"1441\": expected whole minutes from 1 to 1440");
     QTest::addRow("dismiss without a cookie") << QStringList{QStringLiteral("dismiss")}
                                               << QStringLiteral("dismiss needs the cookie of an alarm (see list)");
+    QTest::addRow("snooze minus 5 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("ONCE"), QStringLiteral("-5")}
+                                            << QStringLiteral("invalid snooze length \"-5\": expected whole minutes "
+                                                              "from 1 to 1440");
+    // OFF repeats on weekdays but is switched off.
+    QTest::addRow("skip an alarm switched off") << QStringList{QStringLiteral("skip"), QStringLiteral("OFF")}
+                                                << QStringLiteral("alarm OFF is switched off: there is no next ring to "
+                                                                  "skip");
+    QTest::addRow("snooze an alarm switched off") << QStringList{QStringLiteral("snooze"), QStringLiteral("OFF")}
+                                                  << QStringLiteral("alarm OFF is switched off: there is no ring to "
+                                                                    "snooze");
+    QTest::addRow("skip a one-time alarm switched off")
+        << QStringList{QStringLiteral("skip"), QStringLiteral("OFFONCE")}
+        << QStringLiteral("alarm OFFONCE is switched off and does not repeat: there is no next ring to skip");
+    QTest::addRow("unskip what skips nothing") << QStringList{QStringLiteral("unskip"), QStringLiteral("ONCE")}
+                                               << QStringLiteral("alarm ONCE skips no ring: there is nothing to take "
+                                                                 "back");
+    QTest::addRow("unsnooze what is not snoozed") << QStringList{QStringLiteral("unsnooze"), QStringLiteral("OFF")}
+                                                  << QStringLiteral("alarm OFF is not snoozed");
+    QTest::addRow("unskip, no such alarm") << QStringList{QStringLiteral("unskip"), QStringLiteral("99999")}
+                                           << QStringLiteral("no alarm with cookie 99999; see clock-alarm list");
+    QTest::addRow("unsnooze, no such alarm") << QStringList{QStringLiteral("unsnooze"), QStringLiteral("99999")}
+                                             << QStringLiteral("no alarm with cookie 99999; see clock-alarm list");
 }
 
 void ClockAlarmTest::ringCommandsRefused()
@@ -526,15 +561,76 @@ void ClockAlarmTest::ringCommandsRefused()
     QFETCH(QString, error);
 
     const long once = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("10:00")}));
-    QVERIFY(once >= 0);
-    const QString id = QString::number(once);
-    args.replaceInStrings(QStringLiteral("ONCE"), id);
+    const long off = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("10:00"), QStringLiteral("--days"),
+                                             QStringLiteral("weekdays"), QStringLiteral("--off")}));
+    const long offOnce = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("10:00"), QStringLiteral("--off")}));
+    QVERIFY(once >= 0 && off >= 0 && offOnce >= 0);
+    // Longest name first: OFFONCE holds OFF.
+    const QList<QPair<QString, QString>> names = {{QStringLiteral("OFFONCE"), QString::number(offOnce)},
+                                                  {QStringLiteral("ONCE"), QString::number(once)},
+                                                  {QStringLiteral("OFF"), QString::number(off)}};
+    for (const auto &name : names) {
+        args.replaceInStrings(name.first, name.second);
+        error.replace(name.first, name.second);
+    }
     const QStringList before = listLines();
     const Run run = runClockAlarm(args);
     QCOMPARE(run.code, 1);
     QCOMPARE(run.out, QString());
-    QCOMPARE(run.err, QStringLiteral("clock-alarm: ") + error.replace(QStringLiteral("ONCE"), id) + QLatin1Char('\n'));
+    QCOMPARE(run.err, QStringLiteral("clock-alarm: ") + error + QLatin1Char('\n'));
     QCOMPARE(listLines(), before);
+    for (const auto &name : names)
+        QCOMPARE(runClockAlarm({QStringLiteral("remove"), name.second}).code, 0);
+}
+
+void ClockAlarmTest::takingBack_data()
+{
+    QTest::addColumn<QList<QStringList>>("before"); // each a ring command and its arguments after the cookie
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("state"); // what list shows after the time left
+
+    // A weekday alarm at 09:00; now is Wednesday 08:00.
+    const QStringList snooze = {QStringLiteral("snooze"), QStringLiteral("15")};
+    const QStringList skip = {QStringLiteral("skip")};
+    QTest::addRow("unsnooze ahead of time") << QList<QStringList>{snooze} << QStringLiteral("unsnooze")
+                                            << QStringLiteral("rings at 9:00\u202fAM") << QString();
+    QTest::addRow("unsnooze, the skip stays") << QList<QStringList>{snooze, skip} << QStringLiteral("unsnooze")
+                                              << QStringLiteral("rings at 9:00\u202fAM, skips Thursday")
+                                              << QStringLiteral("  skips Thursday");
+    // Not snoozed, skip passes over today's ring; snoozed, the next one.
+    QTest::addRow("unskip") << QList<QStringList>{skip} << QStringLiteral("unskip") << QStringLiteral("rings Wednesday")
+                            << QString();
+    QTest::addRow("unskip, the snooze stays") << QList<QStringList>{snooze, skip} << QStringLiteral("unskip")
+                                              << QStringLiteral("snoozed until 9:15\u202fAM, rings Thursday")
+                                              << QStringLiteral("  snoozed until 9:15\u202fAM");
+}
+
+// What unsnooze and unskip take back is gone from the list, and the rest stays.
+void ClockAlarmTest::takingBack()
+{
+    QFETCH(QList<QStringList>, before);
+    QFETCH(QString, command);
+    QFETCH(QString, printed);
+    QFETCH(QString, state);
+
+    const long cookie = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("09:00"), QStringLiteral("--days"),
+                                                QStringLiteral("weekdays"), QStringLiteral("--title"),
+                                                QStringLiteral("Desk")}));
+    QVERIFY(cookie >= 0);
+    const QString id = QString::number(cookie);
+    for (QStringList args : before) {
+        args.insert(1, id);
+        const Run run = runClockAlarm(args);
+        QVERIFY2(run.code == 0, qPrintable(describe(run)));
+    }
+    const Run run = runClockAlarm({command, id});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, printed + QLatin1Char('\n'));
+    const QString timeLeft = state.contains(QStringLiteral("snoozed")) ? QStringLiteral("01:15") : QStringLiteral("01:00");
+    QCOMPARE(listLines(), QStringList{QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Desk\"  Alarm in %2%3")
+                                          .arg(id, timeLeft, state)});
     QCOMPARE(runClockAlarm({QStringLiteral("remove"), id}).code, 0);
 }
 
@@ -624,7 +720,7 @@ void ClockAlarmTest::serveWithoutBus()
 void ClockAlarmTest::noDaemon()
 {
     m_kalendd.stop();
-    const QList<QStringList> commands = {{QStringLiteral("list")}, {QStringLiteral("next")}, {QStringLiteral("add"), QStringLiteral("07:00")}, {QStringLiteral("off"), QStringLiteral("1")}, {QStringLiteral("remove"), QStringLiteral("1")}};
+    const QList<QStringList> commands = {{QStringLiteral("list")}, {QStringLiteral("next")}, {QStringLiteral("add"), QStringLiteral("07:00")}, {QStringLiteral("off"), QStringLiteral("1")}, {QStringLiteral("remove"), QStringLiteral("1")}, {QStringLiteral("unskip"), QStringLiteral("1")}, {QStringLiteral("unsnooze"), QStringLiteral("1")}};
     for (const QStringList &args : commands) {
         const Run run = runClockAlarm(args);
         QVERIFY2(run.code == 1 && isNoDaemonError(run.err) && run.out.isEmpty(), qPrintable(describe(run)));

@@ -30,6 +30,8 @@ private slots:
     void commandLines();
     void refusedCommandLines_data();
     void refusedCommandLines();
+    void helpListsEveryCommand_data();
+    void helpListsEveryCommand();
     void dayLists_data();
     void dayLists();
     void alarmLines_data();
@@ -225,6 +227,12 @@ void ClockAlarmCommandsTest::commandLines_data()
     QTest::addRow("snooze a day") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("1440")} << CommandKind::Snooze << 4LL << QStringLiteral("minutes=1440");
     QTest::addRow("dismiss") << QStringList{QStringLiteral("dismiss"), QStringLiteral("8")} << CommandKind::Dismiss << 8LL << QStringLiteral("");
     QTest::addRow("skip") << QStringList{QStringLiteral("skip"), QStringLiteral("8")} << CommandKind::Skip << 8LL << QStringLiteral("");
+    QTest::addRow("unskip") << QStringList{QStringLiteral("unskip"), QStringLiteral("8")} << CommandKind::Unskip << 8LL << QStringLiteral("");
+    QTest::addRow("unsnooze") << QStringList{QStringLiteral("unsnooze"), QStringLiteral("8")} << CommandKind::Unsnooze << 8LL << QStringLiteral("");
+    // A dash and digits as an option's value stays its value.
+    QTest::addRow("title of a negative number")
+        << QStringList{QStringLiteral("add"), QStringLiteral("05:00"), QStringLiteral("--title"), QStringLiteral("-5")} << CommandKind::Add << -1LL << QStringLiteral("time=05:00 title=-5");
+    QTest::addRow("verbose after a command") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("15"), QStringLiteral("-v")} << CommandKind::Snooze << 4LL << QStringLiteral("minutes=15");
     QTest::addRow("verbose") << QStringList{QStringLiteral("-v"), QStringLiteral("list")} << CommandKind::List << -1LL << QStringLiteral("");
 }
 
@@ -278,7 +286,18 @@ void ClockAlarmCommandsTest::refusedCommandLines_data()
     QTest::addRow("unknown command") << QStringList{QStringLiteral("wake")} << QStringLiteral("unknown command \"wake\"; try clock-alarm --help");
     QTest::addRow("snooze 0 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("0")} << QStringLiteral("invalid snooze length \"0\": expected whole minutes from 1 to 1440");
     QTest::addRow("snooze 1441 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("1441")} << QStringLiteral("invalid snooze length \"1441\": expected whole minutes from 1 to 1440");
-    QTest::addRow("snooze minus 5") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("-5")} << QStringLiteral("unknown option -5; try clock-alarm --help");
+    // A negative number is a number out of range, not an option.
+    QTest::addRow("snooze minus 5") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("-5")} << QStringLiteral("invalid snooze length \"-5\": expected whole minutes from 1 to 1440");
+    QTest::addRow("snooze minus 15, verbose") << QStringList{QStringLiteral("-v"), QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("-15")} << QStringLiteral("invalid snooze length \"-15\": expected whole minutes from 1 to 1440");
+    QTest::addRow("snooze minus 5 after --") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("--"), QStringLiteral("-5")} << QStringLiteral("invalid snooze length \"-5\": expected whole minutes from 1 to 1440");
+    QTest::addRow("snooze minus 5 in Arabic-Indic digits") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QString::fromUtf8("-\u0665")} << QString::fromUtf8("invalid snooze length \"-\u0665\": expected whole minutes from 1 to 1440");
+    QTest::addRow("negative cookie without --") << QStringList{QStringLiteral("skip"), QStringLiteral("-3")} << QStringLiteral("invalid cookie \"-3\": expected the number that list shows");
+    QTest::addRow("negative number where none is taken") << QStringList{QStringLiteral("list"), QStringLiteral("-1")} << QStringLiteral("unexpected argument \"-1\" after list");
+    QTest::addRow("unknown option beside a negative number") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("-5"), QStringLiteral("-x")} << QStringLiteral("unknown option -x; try clock-alarm --help");
+    QTest::addRow("unknown option of letters and digits") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("-5m")} << QStringLiteral("unknown option -5; try clock-alarm --help");
+    QTest::addRow("unskip two cookies") << QStringList{QStringLiteral("unskip"), QStringLiteral("4"), QStringLiteral("5")} << QStringLiteral("unexpected argument \"5\" after unskip");
+    QTest::addRow("unsnooze without a cookie") << QStringList{QStringLiteral("unsnooze")} << QStringLiteral("unsnooze needs the cookie of an alarm (see list)");
+    QTest::addRow("unsnooze with minutes") << QStringList{QStringLiteral("unsnooze"), QStringLiteral("4"), QStringLiteral("10")} << QStringLiteral("unexpected argument \"10\" after unsnooze");
     QTest::addRow("snooze with an alarm option") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("--title"), QStringLiteral("x")} << QStringLiteral("--title does not apply to snooze");
     QTest::addRow("skip two cookies") << QStringList{QStringLiteral("skip"), QStringLiteral("4"), QStringLiteral("5")} << QStringLiteral("unexpected argument \"5\" after skip");
     QTest::addRow("unknown option") << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--colour"), QStringLiteral("red")}
@@ -333,6 +352,36 @@ void ClockAlarmCommandsTest::refusedCommandLines()
     QString message;
     QVERIFY(!parseCommandLine(QStringList{QStringLiteral("clock-alarm")} + args, command, message));
     QCOMPARE(message, error);
+}
+
+void ClockAlarmCommandsTest::helpListsEveryCommand_data()
+{
+    QTest::addColumn<QString>("synopsis");
+    for (const char *synopsis : {"list", "next", "add HH:MM", "set COOKIE", "on COOKIE", "off COOKIE", "remove COOKIE",
+                                 "snooze COOKIE [MINUTES]", "dismiss COOKIE", "skip COOKIE", "unskip COOKIE",
+                                 "unsnooze COOKIE", "tone", "serve"})
+        QTest::addRow("%s", synopsis) << QString::fromLatin1(synopsis);
+}
+
+// Each command the parser takes has its line in --help, and so in the
+// manual page made from it.
+void ClockAlarmCommandsTest::helpListsEveryCommand()
+{
+    QFETCH(QString, synopsis);
+    const QString name = synopsis.section(QLatin1Char(' '), 0, 0);
+    Command command;
+    QString error;
+    QStringList args = synopsis.split(QLatin1Char(' '));
+    args.replaceInStrings(QStringLiteral("COOKIE"), QStringLiteral("4"));
+    args.replaceInStrings(QStringLiteral("HH:MM"), QStringLiteral("07:00"));
+    args.removeAll(QStringLiteral("[MINUTES]"));
+    if (name == QLatin1String("set"))
+        args << QStringLiteral("--on");
+    QVERIFY2(parseCommandLine(QStringList{QStringLiteral("clock-alarm")} + args, command, error), qPrintable(error));
+    // At the start of a row of the commands, or after another one on it.
+    const QRegularExpression row(QStringLiteral("(?:\n  |, )") + QRegularExpression::escape(synopsis)
+                                 + QStringLiteral("[ ,\n]"));
+    QVERIFY2(row.match(usage()).hasMatch(), qPrintable(usage()));
 }
 
 void ClockAlarmCommandsTest::dayLists_data()

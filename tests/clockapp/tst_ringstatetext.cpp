@@ -12,6 +12,8 @@
 #include <ctime>
 
 using ClockApp::ringStateText;
+using ClockApp::unskippedText;
+using ClockApp::unsnoozedText;
 
 namespace {
 
@@ -41,6 +43,8 @@ private slots:
     void texts_data();
     void texts();
     void otherDayShowsTheDate();
+    void takenBack_data();
+    void takenBack();
 };
 
 void TestRingStateText::initTestCase()
@@ -107,6 +111,72 @@ void TestRingStateText::otherDayShowsTheDate()
     const QString text = ringStateText(state("missed", due.toSecsSinceEpoch()), now, english);
     QCOMPARE(text, QStringLiteral("missed at ") + english.formatDateTime(due, VLocale::DateMedium, VLocale::TimeShort));
     QVERIFY2(text.contains(QStringLiteral("Mar 3, 2026")), qPrintable(text));
+}
+
+void TestRingStateText::takenBack_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QVariantMap>("before");
+    QTest::addColumn<QVariantMap>("after");
+    QTest::addColumn<QString>("text");
+
+    // Now is Wednesday 4 March 2026, 07:35 in Helsinki. Snoozed ahead of
+    // time: the 07:50 ring moved to 08:05; snoozed after it rang: 07:30's.
+    const qint64 rang = at("2026-03-04T07:30:00+02:00");
+    const qint64 rangUntil = at("2026-03-04T07:40:00+02:00");
+    const qint64 ahead = at("2026-03-04T07:50:00+02:00");
+    const qint64 aheadUntil = at("2026-03-04T08:05:00+02:00");
+    const qint64 tuesday = at("2026-03-10T07:30:00+02:00");
+    const QVariantMap upcoming = state("upcoming");
+    QTest::addRow("unsnooze ahead of time") << QStringLiteral("en_US") << QStringLiteral("unsnooze")
+                                            << state("snoozed", ahead, aheadUntil) << upcoming
+                                            << QStringLiteral("rings at 7:50") + narrowSpace + QStringLiteral("AM");
+    QTest::addRow("unsnooze, the skip stays")
+        << QStringLiteral("en_US") << QStringLiteral("unsnooze") << state("snoozed", ahead, aheadUntil, tuesday)
+        << state("upcoming", 0, 0, tuesday)
+        << QStringLiteral("rings at 7:50") + narrowSpace + QStringLiteral("AM, skips Tuesday");
+    QTest::addRow("unsnooze after a ring") << QStringLiteral("en_US") << QStringLiteral("unsnooze")
+                                           << state("snoozed", rang, rangUntil) << state("upcoming", rang)
+                                           << QStringLiteral("no longer snoozed");
+    QTest::addRow("unsnooze a one-time alarm after its ring")
+        << QStringLiteral("en_US") << QStringLiteral("unsnooze") << state("snoozed", rang, rangUntil)
+        << state("dismissed", rang) << QStringLiteral("no longer snoozed");
+    QTest::addRow("unskip") << QStringLiteral("en_US") << QStringLiteral("unskip")
+                            << state("upcoming", 0, 0, tuesday) << upcoming << QStringLiteral("rings Tuesday");
+    QTest::addRow("unskip, the snooze stays")
+        << QStringLiteral("en_US") << QStringLiteral("unskip") << state("snoozed", ahead, aheadUntil, tuesday)
+        << state("snoozed", ahead, aheadUntil)
+        << QStringLiteral("snoozed until 8:05") + narrowSpace + QStringLiteral("AM, rings Tuesday");
+    QTest::addRow("German, unskip") << QStringLiteral("de_DE") << QStringLiteral("unskip")
+                                    << state("upcoming", 0, 0, tuesday) << upcoming
+                                    << QStringLiteral("klingelt am Dienstag");
+    QTest::addRow("German, unsnooze after a ring")
+        << QStringLiteral("de_DE") << QStringLiteral("unsnooze") << state("snoozed", rang, rangUntil)
+        << state("upcoming", rang) << QStringLiteral("schlummert nicht mehr");
+    QTest::addRow("Finnish, unsnooze ahead of time")
+        << QStringLiteral("fi_FI") << QStringLiteral("unsnooze") << state("snoozed", ahead, aheadUntil) << upcoming
+        << QStringLiteral("soi klo 7.50");
+}
+
+void TestRingStateText::takenBack()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, command);
+    QFETCH(QVariantMap, before);
+    QFETCH(QVariantMap, after);
+    QFETCH(QString, text);
+
+    VLocale chosen(locale);
+    chosen.installTrCatalog(QStringLiteral("clock"));
+    VLocale::setDefault(chosen);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(at("2026-03-04T07:35:00+02:00"));
+    if (command == QLatin1String("unskip")) {
+        const QDateTime skipped = QDateTime::fromSecsSinceEpoch(before.value(QStringLiteral("skip")).toLongLong());
+        QCOMPARE(unskippedText(after, skipped, now, chosen), text);
+    } else {
+        QCOMPARE(unsnoozedText(before, after, now, chosen), text);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRingStateText)
