@@ -623,7 +623,6 @@ bool EventStore::readAll(EventMap *events, quint32 *nextCookie, QStringList *pro
         return refuse(QStringLiteral("a database of another application"));
     if (version < oldestSchemaVersion || version > schemaVersion)
         return refuse(QStringLiteral("a database of an unknown version (%1)").arg(version));
-    const bool hasRing = version == schemaVersion;
 
     // The whole file is checked once at start, so that damage shows now and
     // not at a later change; what can still be read is read all the same.
