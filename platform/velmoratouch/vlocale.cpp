@@ -17,6 +17,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/simpletz.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
@@ -45,32 +46,60 @@ icu::UnicodeString toUnicode(const QString &text)
     return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), text.length());
 }
 
-// ICU settles its default zone once per process, but the zone can change
-// while we run (TZ is rewritten and tzset() called): each formatter takes
-// the host's zone as it is now, the same one Qt's local time uses.
-void useHostTimeZone(icu::DateFormat &format)
+// Whether the format's pattern writes a zone ("z", "v", "O", ...), outside
+// quoted text.
+bool showsZone(const icu::DateFormat &format)
 {
-    format.adoptTimeZone(icu::TimeZone::detectHostTimeZone());
+    const auto *simple = dynamic_cast<const icu::SimpleDateFormat *>(&format);
+    if (!simple)
+        return false;
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    bool quoted = false;
+    for (int32_t i = 0; i < pattern.length(); ++i) {
+        const char16_t c = pattern.charAt(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && (c == u'z' || c == u'Z' || c == u'v' || c == u'V' || c == u'O' || c == u'X' || c == u'x'))
+            return true;
+    }
+    return false;
 }
 
-// Sets the formatter up for a date-time and gives the moment to format: the
-// instant, read in the host's zone; or, for a local date and time of day
-// that the host's clock skips (the hour a change to summer time jumps
-// over), that date and time of day as they are, read on a clock without
-// changes. Qt 5 holds such a local date-time invalid (Qt 4 moved it on an
-// hour); shown, it is still the time of day somebody set. Nothing else
-// that is invalid has a text.
+// Sets the formatter up for a date-time and gives the moment to format.
+// The text is the date and time of day that the local date-time holds: Qt
+// has them from the C library, from the system's zone database or a TZ rule
+// string. ICU's own zone would disagree where its built-in zone data is
+// older than the system's (zones whose rules changed since) and under a
+// rule string, which it does not read (it takes UTC): the fields are
+// written on a clock without changes instead, with the offset Qt gives
+// where the pattern shows the zone. A local date and time of day that the
+// host's clock skips (the hour a change to summer time jumps over) is one
+// Qt 5 holds invalid (Qt 4 moved it on an hour); shown, it is still the
+// time of day somebody set. Nothing else that is invalid has a text.
 bool prepareFormat(const QDateTime &dateTime, icu::DateFormat &format, UDate *moment)
 {
-    if (dateTime.isValid()) {
-        useHostTimeZone(format);
-        *moment = UDate(dateTime.toMSecsSinceEpoch());
-        return true;
+    QDateTime local = dateTime;
+    if (dateTime.timeSpec() != Qt::LocalTime) {
+        if (!dateTime.isValid())
+            return false;
+        local = dateTime.toLocalTime();
     }
-    if (dateTime.timeSpec() != Qt::LocalTime || !dateTime.date().isValid() || !dateTime.time().isValid())
+    if (!local.date().isValid() || !local.time().isValid())
         return false;
-    format.adoptTimeZone(icu::TimeZone::getGMT()->clone());
-    *moment = UDate(QDateTime(dateTime.date(), dateTime.time(), Qt::UTC).toMSecsSinceEpoch());
+    const qint64 wall = QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch();
+    const int offset = local.isValid() && showsZone(format) ? local.offsetFromUtc() : 0;
+    if (offset == 0) {
+        format.adoptTimeZone(icu::TimeZone::getGMT()->clone());
+    } else {
+        const int minutes = qAbs(offset) / 60;
+        const QString id = QStringLiteral("GMT%1%2:%3")
+                               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        format.adoptTimeZone(new icu::SimpleTimeZone(offset * 1000, toUnicode(id)));
+    }
+    *moment = UDate(wall - qint64(offset) * 1000);
     return true;
 }
 
@@ -492,9 +521,11 @@ void VLocale::loadFormattingData()
         icu::DateFormat::kNone, icu::DateFormat::kShort, icu::Locale(systemLocaleName().toLatin1().constData())));
     if (!format)
         return;
-    useHostTimeZone(*format);
+    UDate moment = 0;
+    if (!prepareFormat(QDateTime::currentDateTime(), *format, &moment))
+        return;
     icu::UnicodeString text;
-    format->format(UDate(QDateTime::currentMSecsSinceEpoch()), text);
+    format->format(moment, text);
 }
 
 QString VLocale::catalogueDirectory()

@@ -163,6 +163,10 @@ private slots:
     void followsTheTimeZone();
     void agreesWithDayByDaySearch_data();
     void agreesWithDayByDaySearch();
+    void wallTimesAsTheZoneDatabaseHasThem_data();
+    void wallTimesAsTheZoneDatabaseHasThem();
+    void wallTimesOfTheSystemsZone_data();
+    void wallTimesOfTheSystemsZone();
     void nextTrigger_data();
     void nextTrigger();
 };
@@ -317,6 +321,109 @@ void TestKalendSchedule::agreesWithDayByDaySearch()
     }
     // Helsinki, New York, Lord Howe and Sao Paulo change twice a year.
     QVERIFY2(compared >= 60 * 4, qPrintable(QString::number(compared)));
+}
+
+void TestKalendSchedule::wallTimesAsTheZoneDatabaseHasThem_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+
+    QTest::addRow("Helsinki") << QByteArray("Europe/Helsinki");
+    QTest::addRow("New York") << QByteArray("America/New_York");
+    QTest::addRow("Lord Howe: half-hour shifts") << QByteArray("Australia/Lord_Howe");
+    QTest::addRow("Sao Paulo: midnight gaps") << QByteArray("America/Sao_Paulo");
+    QTest::addRow("Apia: a day skipped") << QByteArray("Pacific/Apia");
+    // Rules changed in recent years.
+    QTest::addRow("Mexico City") << QByteArray("America/Mexico_City");
+    QTest::addRow("Almaty") << QByteArray("Asia/Almaty");
+    QTest::addRow("Cairo") << QByteArray("Africa/Cairo");
+    QTest::addRow("Nuuk") << QByteArray("America/Nuuk");
+}
+
+// Every quarter hour of wall time within three hours of each change of
+// offset from 2010 to 2030, turned into an instant, against what the zone
+// database (read through Qt's own zone files) says of that change: before
+// it the old offset, after it the new; inside a gap its end, or never when
+// gaps are not filled; inside an overlap its first occurrence.
+void TestKalendSchedule::wallTimesAsTheZoneDatabaseHasThem()
+{
+    QFETCH(QByteArray, zone);
+    setZone(zone.constData());
+    Schedule::hostZoneChanged();
+    const QTimeZone tz(zone);
+    QVERIFY(tz.isValid());
+
+    const QDateTime from(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(2030, 12, 31), QTime(0, 0), Qt::UTC);
+    const QTimeZone::OffsetDataList changes = tz.transitions(from, to);
+    QVERIFY(!changes.isEmpty());
+    int compared = 0;
+    for (const QTimeZone::OffsetData &change : changes) {
+        const qint64 at = change.atUtc.toSecsSinceEpoch();
+        const qint64 before = tz.offsetFromUtc(change.atUtc.addSecs(-1));
+        const qint64 after = change.offsetFromUtc;
+        if (before == after)
+            continue;
+        for (qint64 wall = (at + qMin(before, after)) / 900 * 900 - 3 * 3600; wall <= at + qMax(before, after) + 3 * 3600;
+             wall += 900) {
+            qint64 expected = 0;
+            bool inGap = false;
+            if (wall < at + qMin(before, after))
+                expected = wall - before;
+            else if (wall >= at + qMax(before, after))
+                expected = wall - after;
+            else if (after > before)
+                inGap = true, expected = at;
+            else
+                expected = wall - before; // the first of two
+            const QDateTime fields = QDateTime::fromSecsSinceEpoch(wall, Qt::UTC);
+            const QDate day = fields.date();
+            const QTime time = fields.time();
+            for (const bool fill : {true, false}) {
+                const qint64 got = Schedule::localInstant(day.year(), day.month(), day.day(), time.hour(),
+                                                          time.minute(), fill);
+                const qint64 want = inGap && !fill ? Schedule::never : expected;
+                if (got != want)
+                    QFAIL(qPrintable(QStringLiteral("%1 %2 (fill %3): %4, the zone database %5")
+                                         .arg(day.toString(Qt::ISODate), time.toString(QStringLiteral("HH:mm")))
+                                         .arg(fill)
+                                         .arg(show(got), show(want))));
+                ++compared;
+            }
+        }
+    }
+    QVERIFY(compared > 0);
+}
+
+void TestKalendSchedule::wallTimesOfTheSystemsZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<qint64>("after");
+    QTest::addColumn<qint64>("expected");
+
+    // No summer time since the end of 2022.
+    QTest::addRow("Mexico City in July") << QByteArray("America/Mexico_City") << at("2027-07-01T00:00:00Z")
+                                         << at("2027-07-01T07:30:00-06:00");
+    // Summer time again since 2023.
+    QTest::addRow("Cairo in July") << QByteArray("Africa/Cairo") << at("2027-07-01T00:00:00Z")
+                                   << at("2027-07-01T07:30:00+03:00");
+    // Rule strings in TZ, which only the C library reads.
+    QTest::addRow("rule string, winter") << QByteArray("EET-2EEST,M3.5.0/3,M10.5.0/4")
+                                         << at("2026-03-04T00:00:00Z") << at("2026-03-04T07:30:00+02:00");
+    QTest::addRow("rule string, summer") << QByteArray("EET-2EEST,M3.5.0/3,M10.5.0/4")
+                                         << at("2026-07-04T00:00:00Z") << at("2026-07-04T07:30:00+03:00");
+    QTest::addRow("rule string, fixed +03:30") << QByteArray("<+0330>-3:30") << at("2026-07-04T00:00:00Z")
+                                               << at("2026-07-04T07:30:00+03:30");
+}
+
+// A 7:30 alarm rings at 7:30 on the host's clock, as the C library has
+// it, whatever older zone data any library carries.
+void TestKalendSchedule::wallTimesOfTheSystemsZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, after);
+    QFETCH(qint64, expected);
+    setZone(zone.constData());
+    QCOMPARE(show(Schedule::nextOccurrence(pattern({7}, {30}), after)), show(expected));
 }
 
 void TestKalendSchedule::nextTrigger_data()

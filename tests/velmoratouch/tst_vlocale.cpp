@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimeZone>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <vlocale.h>
@@ -47,6 +49,8 @@ private slots:
     void formatDateTimeICU();
     void invalidDateTimeFormatsToNothing();
     void formattingFollowsZoneChange();
+    void formattingAgreesWithTheCLibrary_data();
+    void formattingAgreesWithTheCLibrary();
     void formattingFollowsNameChange();
 
     void catalogueLookup_data();
@@ -185,6 +189,86 @@ void VLocaleTest::formattingFollowsZoneChange()
     QCOMPARE(vlocale.formatDateTime(instant, VLocale::DateNone, VLocale::TimeShort), QStringLiteral("14.30"));
     QCOMPARE(vlocale.formatDateTimeICU(instant, QStringLiteral("d.M. HH:mm")), QStringLiteral("5.3. 14:30"));
     QCOMPARE(vlocale.formatDateTimeICU(instant, QStringLiteral("HH:mm")), QStringLiteral("14:30"));
+}
+
+void VLocaleTest::formattingAgreesWithTheCLibrary_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+
+    QTest::addRow("Helsinki") << QByteArray("Europe/Helsinki");
+    QTest::addRow("Lord Howe: half-hour shifts") << QByteArray("Australia/Lord_Howe");
+    // Rules changed after the zone data built into ICU here was made.
+    QTest::addRow("Mexico City: no summer time since 2022") << QByteArray("America/Mexico_City");
+    QTest::addRow("Nuuk: moved in 2023") << QByteArray("America/Nuuk");
+    QTest::addRow("Almaty: moved in 2024") << QByteArray("Asia/Almaty");
+    QTest::addRow("Cairo: summer time again since 2023") << QByteArray("Africa/Cairo");
+    QTest::addRow("Asuncion: no summer time since 2024") << QByteArray("America/Asuncion");
+    // Rule strings, which only the C library reads.
+    QTest::addRow("rule string, Eastern Europe") << QByteArray("EET-2EEST,M3.5.0/3,M10.5.0/4");
+    QTest::addRow("rule string, US Eastern") << QByteArray("EST5EDT,M3.2.0,M11.1.0");
+    QTest::addRow("rule string, fixed +03:30") << QByteArray("<+0330>-3:30");
+}
+
+// A moment's text shows the local date and time of day that the C library
+// gives for it (the zone database of the system, or a TZ rule string), over
+// generated moments of five years and around every change of offset.
+void VLocaleTest::formattingAgreesWithTheCLibrary()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray saved = qgetenv("TZ");
+    const auto restore = qScopeGuard([&saved] {
+        qputenv("TZ", saved);
+        tzset();
+    });
+    qputenv("TZ", zone);
+    tzset();
+
+    const QDateTime from(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(2028, 12, 31), QTime(0, 0), Qt::UTC);
+    QList<qint64> moments;
+    for (qint64 t = from.toSecsSinceEpoch(); t < to.toSecsSinceEpoch(); t += 7 * 3600 + 13 * 60)
+        moments.append(t);
+    const QTimeZone tz(zone);
+    if (tz.isValid()) {
+        for (const QTimeZone::OffsetData &change : tz.transitions(from, to)) {
+            for (int minutes : {-61, -1, 0, 1, 59})
+                moments.append(change.atUtc.toSecsSinceEpoch() + minutes * 60);
+        }
+    }
+
+    const VLocale vlocale(QStringLiteral("en_US"));
+    int mismatches = 0;
+    for (const qint64 t : qAsConst(moments)) {
+        const time_t seconds = time_t(t);
+        struct tm local = {};
+        QVERIFY(localtime_r(&seconds, &local));
+        char expected[64];
+        std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M", &local);
+        const int offsetMinutes = int(local.tm_gmtoff / 60);
+        const QString offset = offsetMinutes == 0
+            ? QStringLiteral("GMT")
+            : QStringLiteral("GMT%1%2%3")
+                  .arg(offsetMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                  .arg(qAbs(offsetMinutes) / 60)
+                  .arg(qAbs(offsetMinutes) % 60 ? QStringLiteral(":%1").arg(qAbs(offsetMinutes) % 60, 2, 10,
+                                                                                   QLatin1Char('0'))
+                                                : QString());
+        const QDateTime moment = QDateTime::fromSecsSinceEpoch(t);
+        const QString got = vlocale.formatDateTimeICU(moment, QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QString gotZone = vlocale.formatDateTimeICU(moment, QStringLiteral("O"));
+        // A moment given in UTC is shown in local time as well.
+        const QString gotFromUtc = vlocale.formatDateTimeICU(moment.toUTC(), QStringLiteral("yyyy-MM-dd HH:mm"));
+        // The zone, where Qt's local date-time knows its moment: a time of
+        // day that comes twice when an offset changes (not summer time) is
+        // one Qt 5 takes for its other moment.
+        const bool zoneKnown = moment.toSecsSinceEpoch() == t;
+        if (got != QLatin1String(expected) || (zoneKnown && gotZone != offset) || gotFromUtc != got) {
+            if (++mismatches <= 5)
+                qWarning().noquote() << t << "C library" << expected << offset << "formatted" << got << gotZone
+                                     << gotFromUtc;
+        }
+    }
+    QCOMPARE(mismatches, 0);
 }
 
 void VLocaleTest::formattingFollowsNameChange()

@@ -8,10 +8,10 @@
 #include <QDate>
 #include <QString>
 
-#include <unicode/gregocal.h>
-#include <unicode/timezone.h>
-
-#include <memory>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace Dravo {
 namespace Kalend {
@@ -54,85 +54,123 @@ int lowestBit(quint64 bits)
     return __builtin_ctzll(bits);
 }
 
-// ICU settles its default zone once per process; the host's zone is taken
-// afresh when TZ changes or the daemon is told the zone changed, so that
-// the calendar agrees with the C library's local time.
-struct HostCalendar
+// The host's zone as the C library has it, which is the local time of every
+// other program (Qt's too): the system's zone database, or a rule string in
+// TZ. tzset() reads it again when TZ changes or the daemon is told that the
+// zone changed; localtime_r() alone keeps the zone it last read.
+struct HostZone
 {
-    QByteArray tz;
-    std::unique_ptr<icu::Calendar> calendar;
+    bool read = false;
+    bool tzSet = false;
+    std::string tz;
 };
 
-HostCalendar &hostCalendar()
+HostZone &hostZone()
 {
-    static HostCalendar host;
+    static HostZone host;
     return host;
 }
 
-icu::Calendar *calendar()
+void followHostZone()
 {
-    HostCalendar &host = hostCalendar();
-    const QByteArray tz = qgetenv("TZ");
-    if (!host.calendar || tz != host.tz) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Calendar> made(
-            new icu::GregorianCalendar(icu::TimeZone::detectHostTimeZone(), status));
-        if (U_FAILURE(status))
-            return nullptr;
-        // A wall time that occurs twice means its first occurrence.
-        made->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-        host.calendar = std::move(made);
-        host.tz = tz;
-    }
-    return host.calendar.get();
+    HostZone &host = hostZone();
+    const char *tz = std::getenv("TZ");
+    if (host.read && (tz != nullptr) == host.tzSet && (!tz || host.tz == tz))
+        return;
+    tzset();
+    host.read = true;
+    host.tzSet = tz != nullptr;
+    host.tz = tz ? tz : "";
+}
+
+// The local wall time of an instant, read as if it were UTC: its seconds
+// since the epoch plus the offset in force then.
+bool localWall(qint64 t, qint64 *wall, struct tm *fields = nullptr)
+{
+    const time_t seconds = time_t(t);
+    struct tm local = {};
+    if (!localtime_r(&seconds, &local))
+        return false;
+    *wall = t + local.tm_gmtoff;
+    if (fields)
+        *fields = local;
+    return true;
 }
 
 } // namespace
 
 void Schedule::hostZoneChanged()
 {
-    hostCalendar().calendar.reset();
+    hostZone().read = false;
 }
 
 qint64 Schedule::localInstant(int year, int month, int day, int hour, int minute, bool fillGaps)
 {
-    icu::Calendar *cal = calendar();
-    if (!cal)
+    followHostZone();
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return never;
-    // A wall time in a gap moves to the end of the gap; when gaps are not
-    // filled, that move tells it was in one.
-    cal->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    cal->clear();
-    cal->set(year, month - 1, day, hour, minute, 0);
-    UErrorCode status = U_ZERO_ERROR;
-    const UDate ms = cal->getTime(status);
-    if (U_FAILURE(status))
-        return never;
-    if (!fillGaps) {
-        cal->setTime(ms, status);
-        const bool asAsked = cal->get(UCAL_HOUR_OF_DAY, status) == hour && cal->get(UCAL_MINUTE, status) == minute
-            && cal->get(UCAL_DATE, status) == day;
-        if (U_FAILURE(status) || !asAsked)
+    // 2440588 is the Julian day of 1970-01-01.
+    const qint64 wall = (date.toJulianDay() - 2440588) * 86400 + hour * 3600 + minute * 60;
+    // An instant lies within 14 hours before and 12 hours after its wall
+    // time read as UTC: the offsets in force a day either side (and at the
+    // middle) are those that the wall time can have.
+    qint64 offsets[3] = {};
+    int count = 0;
+    for (const qint64 probe : {wall - 86400, wall, wall + 86400}) {
+        qint64 probeWall = 0;
+        if (!localWall(probe, &probeWall))
             return never;
+        const qint64 offset = probeWall - probe;
+        if (std::find(offsets, offsets + count, offset) == offsets + count)
+            offsets[count++] = offset;
     }
-    return qint64(ms / 1000);
+    // A wall time that occurs twice means its first occurrence.
+    qint64 first = never;
+    for (int i = 0; i < count; ++i) {
+        const qint64 t = wall - offsets[i];
+        qint64 tWall = 0;
+        if (localWall(t, &tWall) && tWall == wall && (first == never || t < first))
+            first = t;
+    }
+    if (first != never || !fillGaps)
+        return first;
+    // In a gap: its end, the first instant whose wall time lies past it.
+    // Before the change the wall time reads earlier than `wall`, after it
+    // later, so the change is found by halving.
+    qint64 low = wall - *std::max_element(offsets, offsets + count);
+    qint64 high = wall - *std::min_element(offsets, offsets + count);
+    qint64 highWall = 0;
+    if (!localWall(high, &highWall) || highWall <= wall)
+        return never;
+    while (high - low > 1) {
+        const qint64 middle = low + (high - low) / 2;
+        qint64 middleWall = 0;
+        if (!localWall(middle, &middleWall))
+            return never;
+        if (middleWall > wall)
+            high = middle;
+        else
+            low = middle;
+    }
+    return high;
 }
 
 namespace {
 
 // The local date of `after` and its minute of the day (hours * 60 +
-// minutes), in the calendar's zone, which the wall times are turned into
+// minutes), in the host's zone, which the wall times are turned into
 // instants through.
 bool localDay(qint64 after, QDate *date, int *minuteOfDay)
 {
-    icu::Calendar *cal = calendar();
-    if (!cal)
+    followHostZone();
+    qint64 wall = 0;
+    struct tm local = {};
+    if (!localWall(after, &wall, &local))
         return false;
-    UErrorCode status = U_ZERO_ERROR;
-    cal->setTime(UDate(after) * 1000, status);
-    *date = QDate(cal->get(UCAL_YEAR, status), cal->get(UCAL_MONTH, status) + 1, cal->get(UCAL_DATE, status));
-    *minuteOfDay = cal->get(UCAL_HOUR_OF_DAY, status) * 60 + cal->get(UCAL_MINUTE, status);
-    return !U_FAILURE(status) && date->isValid();
+    *date = QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    *minuteOfDay = local.tm_hour * 60 + local.tm_min;
+    return date->isValid();
 }
 
 // The first time of the pattern on that day, from the wall time `from`

@@ -13,9 +13,9 @@ namespace Kalend {
 class Event;
 class Recurrence;
 
-// When events ring, worked out in the host's local time through an ICU
-// calendar in the host's zone (after a zone change: tzset() and
-// hostZoneChanged()). Instants are whole seconds since the epoch; -1 stands
+// When events ring, worked out in the host's local time as the C library
+// has it, from the system's zone database or a TZ rule string (after a zone
+// change: hostZoneChanged()). Instants are whole seconds since the epoch; -1 stands
 // for "never". The work per pattern is bounded whatever the pattern: a few
 // steps per month of the search horizon and a few calendar questions.
 class Schedule
