@@ -117,16 +117,18 @@ bool Utility::isAlarmTimeBroken(long cookie, const QTime &alarmTime)
     unsigned long long triggerTime = 0;
     if (!containsTriggerTime(cookie, triggerTime))
         return false;
-    // Qt's local time reads TZ again each time, so a zone changed while we
-    // run counts; localtime_r keeps the zone it first saw.
-    const QDateTime trigger = QDateTime::fromSecsSinceEpoch(qint64(triggerTime / nanosecondsPerSecond));
+    // The C library's local time, in the zone as it is now: tzset() reads a
+    // changed TZ or zone file, as localtime() does (localtime_r alone keeps
+    // the zone it last read). Qt's local time would differ after 2037.
+    const time_t seconds = time_t(triggerTime / nanosecondsPerSecond);
+    tzset();
+    struct tm local = {};
     // A trigger that cannot be placed on the calendar tells us nothing.
-    if (!trigger.isValid())
+    if (!localtime_r(&seconds, &local))
         return false;
-    const QTime local = trigger.time();
-    if (alarmTime.hour() != local.hour())
+    if (alarmTime.hour() != local.tm_hour)
         return true;
-    return alarmTime.minute() != local.minute();
+    return alarmTime.minute() != local.tm_min;
 }
 
 void Utility::checkAndUpdateAlarm(ZtAlarmEvent &alarm)

@@ -13,6 +13,7 @@ ZtAlarmEvent::ZtAlarmEvent()
     , m_storedTrigger(-1)
     , m_enabled(true)
     , m_snooze(10)
+    , m_storedOffset(0)
     , m_triggerContextValue(0)
 {
 }
@@ -47,8 +48,15 @@ bool ZtAlarmEvent::setAlarmTime(const QTime &time)
 
 QDateTime ZtAlarmEvent::getTrigger() const
 {
-    // In the zone the process has now, as every local date-time here.
-    return m_storedTrigger >= 0 ? QDateTime::fromSecsSinceEpoch(m_storedTrigger) : m_trigger;
+    if (m_storedTrigger < 0)
+        return m_trigger;
+    const QDateTime trigger = QDateTime::fromSecsSinceEpoch(m_storedTrigger);
+    if (trigger.offsetFromUtc() == m_storedOffset)
+        return trigger;
+    // The zone changed since the record was read. A local date-time made
+    // then would have kept its date and time of day, and so does this one.
+    const QDateTime wall = QDateTime::fromSecsSinceEpoch(m_storedTrigger + m_storedOffset, Qt::UTC);
+    return QDateTime(wall.date(), wall.time());
 }
 
 bool ZtAlarmEvent::setTrigger(const QDateTime &trigger)

@@ -77,7 +77,8 @@ private:
     // The trigger as read from the daemon, in seconds since the epoch, until
     // someone asks for it as a local date-time (-1: m_trigger holds it). A
     // local date-time costs a look at the zone file per alarm, which reading
-    // the alarms for the item never needs.
+    // the alarms for the item never needs. m_storedOffset is the local
+    // time's offset from UTC at that instant when it was read.
     qint64 m_storedTrigger;
     QString m_title;
     QString m_sound;
@@ -85,6 +86,8 @@ private:
     bool m_enabled;
     QList<int> m_recurrence;
     unsigned char m_snooze;
+    // Here it takes room that alignment leaves free: the layout stays.
+    int m_storedOffset;
     unsigned long long m_triggerContextValue;
 };
 

@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <ctime>
 
 #include "kalendcalls.h"
 #include "kalendevent.h"
@@ -70,6 +71,16 @@ QTime alarmTimeFromText(const QString &text)
         }
     }
     return QTime::fromString(text, alarmTimeFormat);
+}
+
+// The offset from UTC of local time at that instant, in the zone as it is
+// now: tzset() reads a changed TZ or zone file, as Qt's local time does.
+int localOffsetNow(qint64 seconds)
+{
+    tzset();
+    const time_t t = time_t(seconds);
+    struct tm local = {};
+    return localtime_r(&t, &local) ? int(local.tm_gmtoff) : 0;
 }
 
 // Sunday 0 to Saturday 6, in the zone the process has now (Qt reads TZ
@@ -138,6 +149,7 @@ void ZtAlarmEvent::fromAttributes(const QVariantMap &attributes)
     m_alarmTime = alarmTimeFromText(attributes.value(alarmTimeKey).toString());
     m_trigger = QDateTime();
     m_storedTrigger = qint64(attributes.value(triggerKey).toUInt());
+    m_storedOffset = localOffsetNow(m_storedTrigger);
     setSnooze(static_cast<unsigned char>(attributes.value(snoozeKey).toUInt() & 0xFF));
 
     if (attributes.contains(recurrenceKey)) {

@@ -267,6 +267,12 @@ void TestUtility::isAlarmTimeBroken_data()
                               << false << true;
     QTest::addRow("summer time") << QDateTime(QDate(2026, 7, 1), QTime(7, 30)) << 0ULL << QTime(7, 30)
                                  << QByteArray() << false << true;
+    // After 2037 Qt guesses summer time from 2037's calendar; the C library
+    // reads the zone's rules (summer time began on 28 March 2038 at 3:00).
+    QTest::addRow("after 2037, summer time begun") << QDateTime(QDate(2038, 3, 28), QTime(3, 40), Qt::UTC) << 0ULL
+                                                  << QTime(6, 40) << QByteArray() << false << true;
+    QTest::addRow("after 2037, an hour off") << QDateTime(QDate(2038, 3, 28), QTime(3, 40), Qt::UTC) << 0ULL
+                                            << QTime(5, 40) << QByteArray() << true << true;
     // The zone of the process now decides, not the one the alarm was set in.
     QTest::addRow("seen from UTC") << morning << 0ULL << QTime(7, 30) << QByteArray("UTC") << true << true;
     QTest::addRow("UTC time of day") << morning << 0ULL << QTime(5, 30) << QByteArray("UTC") << false << true;

@@ -5,6 +5,7 @@
 // give (attribute maps without "STATE", odd texts, unknown cookies, cookies
 // with the top bit set) and a record of exactly what the store sends.
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "fakekalend.h"
@@ -15,6 +16,8 @@
 #include "utility.h"
 #include "ztalarm.h"
 #include "ztalarmevent.h"
+
+#include <ctime>
 
 using Clock::ZtAlarm;
 using Clock::ZtAlarmEvent;
@@ -84,6 +87,7 @@ private slots:
     void fields();
     void readRecordWritesItsTrigger_data();
     void readRecordWritesItsTrigger();
+    void readRecordKeepsItsTimeOfDayAcrossAZoneChange();
     void readTraceLines();
     void failedRead();
     void cookiesOnTheBus();
@@ -352,6 +356,37 @@ void TestZtAlarmFakeDaemon::readRecordWritesItsTrigger()
         QVERIFY(event.recurrences().empty());
         QVERIFY(event.hasTicker());
     }
+}
+
+// Read as a local date-time, the trigger keeps the date and time of day it
+// had when read, as Qt's local date-times do, also when the zone changes
+// before it is used: written back, a one-shot alarm keeps its hour.
+void TestZtAlarmFakeDaemon::readRecordKeepsItsTimeOfDayAcrossAZoneChange()
+{
+    const QByteArray saved = qgetenv("TZ");
+    const auto restore = qScopeGuard([&saved] {
+        qputenv("TZ", saved);
+        tzset();
+    });
+    qputenv("TZ", "Europe/Helsinki");
+    tzset();
+    m_service.daemon().setAttributes(cookie, clockAttributes({{QStringLiteral("STATE"), QStringLiteral("WAITING")},
+                                                              {QStringLiteral("enabled"), QStringLiteral("1")}}));
+    ZtAlarm store;
+    ZtAlarmEvent alarm = store.get(long(cookie));
+    // 2023-11-14 22:13:20 UTC
+    const QDateTime asRead(QDate(2023, 11, 15), QTime(0, 13, 20));
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(attributeTrigger.toLongLong()), asRead);
+
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    QCOMPARE(alarm.getTrigger().date(), asRead.date());
+    QCOMPARE(alarm.getTrigger().time(), asRead.time());
+    Event event;
+    alarm.toDravoKalendEvent(event);
+    QCOMPARE(int(event.recurrences().size()), 1);
+    QCOMPARE(event.recurrences().front().hours(), 1u << 0);
+    QCOMPARE(event.recurrences().front().minutes(), quint64(1) << 13);
 }
 
 void TestZtAlarmFakeDaemon::readTraceLines()
