@@ -1125,6 +1125,7 @@ void TestKalenddService::freshInterfaceFollowsOwner()
 void TestKalenddService::saysOnceWhichClockItWaitsOn()
 {
     const int probe = timerfd_create(CLOCK_REALTIME_ALARM, TFD_CLOEXEC);
+    const int refusal = probe >= 0 ? 0 : errno;
     const clockid_t expected = probe >= 0 ? CLOCK_REALTIME_ALARM : CLOCK_REALTIME;
     if (probe >= 0)
         close(probe);
@@ -1136,7 +1137,9 @@ void TestKalenddService::saysOnceWhichClockItWaitsOn()
     m_kalendd->stop();
     const QString errors = QString::fromUtf8(m_kalendd->process().readAllStandardError());
     QVERIFY2(errors.count(QStringLiteral("kalendd: waiting on ")) == 1, qPrintable(errors));
-    QVERIFY2(errors.contains(Dravo::Kalend::WakeTimer::describe(expected)), qPrintable(errors));
+    QVERIFY2(errors.contains(Dravo::Kalend::WakeTimer::describe(expected, refusal,
+                                                                  Dravo::Kalend::WakeTimer::hasWakeAlarm())),
+             qPrintable(errors));
 }
 
 void TestKalenddService::help()

@@ -53,7 +53,9 @@ private slots:
     void expiresStopsAndRearms_data();
     void expiresStopsAndRearms();
     void withoutTheRightFallsBack();
+    void describesEachClock_data();
     void describesEachClock();
+    void wakeAlarmFromSysfs();
 };
 
 void TestWakeTimer::clockChosen_data()
@@ -139,13 +141,56 @@ void TestWakeTimer::withoutTheRightFallsBack()
     QCOMPARE(WEXITSTATUS(status), 0);
 }
 
+void TestWakeTimer::describesEachClock_data()
+{
+    QTest::addColumn<int>("clock");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<bool>("wakeAlarm");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("saysNot");
+
+    QTest::addRow("alarm clock, wake alarm") << int(CLOCK_REALTIME_ALARM) << 0 << true
+                                            << "a due event wakes the system from suspend" << "only when it wakes";
+    QTest::addRow("alarm clock, no wake alarm") << int(CLOCK_REALTIME_ALARM) << 0 << false
+                                               << "no real-time clock here has a wake alarm" << "wakes the system";
+    QTest::addRow("no right") << int(CLOCK_REALTIME) << int(EPERM) << true << "no right to wake the system (CAP_WAKE_ALARM)"
+                              << "CLOCK_REALTIME_ALARM";
+    QTest::addRow("no alarm timers") << int(CLOCK_REALTIME) << int(EINVAL) << true
+                                     << QStringLiteral("the kernel gives no alarm clock (%1)")
+                                            .arg(QString::fromLocal8Bit(strerror(EINVAL)))
+                                     << "CAP_WAKE_ALARM";
+}
+
 void TestWakeTimer::describesEachClock()
 {
-    const QString alarm = WakeTimer::describe(CLOCK_REALTIME_ALARM);
-    const QString ordinary = WakeTimer::describe(CLOCK_REALTIME);
-    QVERIFY2(alarm.contains(QStringLiteral("CLOCK_REALTIME_ALARM")), qPrintable(alarm));
-    QVERIFY2(ordinary.contains(QStringLiteral("CAP_WAKE_ALARM")), qPrintable(ordinary));
-    QVERIFY(!ordinary.contains(QStringLiteral("CLOCK_REALTIME_ALARM")));
+    QFETCH(int, clock);
+    QFETCH(int, refusal);
+    QFETCH(bool, wakeAlarm);
+    QFETCH(QString, says);
+    QFETCH(QString, saysNot);
+    const QString text = WakeTimer::describe(clockid_t(clock), refusal, wakeAlarm);
+    QVERIFY2(text.startsWith(QStringLiteral("kalendd: waiting on ")), qPrintable(text));
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QVERIFY2(!text.contains(saysNot), qPrintable(text));
+}
+
+// A real-time clock can wake the system when sysfs shows its wake alarm.
+void TestWakeTimer::wakeAlarmFromSysfs()
+{
+    QTemporaryDir rtc;
+    QVERIFY(rtc.isValid());
+    QVERIFY(!WakeTimer::hasWakeAlarm(rtc.path()));
+    QVERIFY(!WakeTimer::hasWakeAlarm(rtc.filePath(QStringLiteral("missing"))));
+    QVERIFY(QDir(rtc.path()).mkpath(QStringLiteral("rtc0")));
+    QFile name(rtc.filePath(QStringLiteral("rtc0/name")));
+    QVERIFY(name.open(QIODevice::WriteOnly));
+    name.close();
+    QVERIFY(!WakeTimer::hasWakeAlarm(rtc.path()));
+    QVERIFY(QDir(rtc.path()).mkpath(QStringLiteral("rtc1")));
+    QFile alarm(rtc.filePath(QStringLiteral("rtc1/wakealarm")));
+    QVERIFY(alarm.open(QIODevice::WriteOnly));
+    alarm.close();
+    QVERIFY(WakeTimer::hasWakeAlarm(rtc.path()));
 }
 
 QTEST_GUILESS_MAIN(TestWakeTimer)

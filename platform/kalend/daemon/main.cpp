@@ -251,7 +251,10 @@ int main(int argc, char **argv)
 
     // Once, so that whoever wonders why a suspended machine slept through
     // an alarm finds the answer in the daemon's log.
-    qCInfo(Dravo::Kalend::lcKalendd, "%s", qPrintable(Dravo::Kalend::WakeTimer::describe(Dravo::Kalend::WakeTimer::bestClock())));
+    qCInfo(Dravo::Kalend::lcKalendd, "%s", qPrintable(Dravo::Kalend::WakeTimer::describe(
+                                                  Dravo::Kalend::WakeTimer::bestClock(),
+                                                  Dravo::Kalend::WakeTimer::alarmClockRefusal(),
+                                                  Dravo::Kalend::WakeTimer::hasWakeAlarm())));
 
     // Requests wait in the bus queue until the loop runs, so they find the
     // triggers worked out; the map is published from the loop.

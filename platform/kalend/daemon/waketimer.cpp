@@ -3,6 +3,8 @@
 
 #include "waketimer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -22,26 +24,72 @@ int makeTimer(clockid_t clock)
 
 } // namespace
 
-clockid_t WakeTimer::bestClock()
+namespace {
+
+struct Choice
 {
-    // Without CAP_WAKE_ALARM the kernel refuses the alarm clock (EPERM);
-    // without alarm timers or an RTC it does not know it (EINVAL).
-    static const clockid_t best = [] {
+    clockid_t clock = CLOCK_REALTIME;
+    int refusal = 0;
+};
+
+// Without CAP_WAKE_ALARM the kernel refuses the alarm clock (EPERM);
+// without alarm timers it does not know it (EINVAL).
+const Choice &choice()
+{
+    static const Choice best = [] {
+        Choice made;
         const int fd = makeTimer(CLOCK_REALTIME_ALARM);
-        if (fd < 0)
-            return clockid_t(CLOCK_REALTIME);
+        if (fd < 0) {
+            made.refusal = errno;
+            return made;
+        }
         ::close(fd);
-        return clockid_t(CLOCK_REALTIME_ALARM);
+        made.clock = CLOCK_REALTIME_ALARM;
+        return made;
     }();
     return best;
 }
 
-QString WakeTimer::describe(clockid_t clock)
+} // namespace
+
+clockid_t WakeTimer::bestClock()
 {
-    if (clock == CLOCK_REALTIME_ALARM)
-        return QStringLiteral("kalendd: waiting on CLOCK_REALTIME_ALARM: a due event wakes the system from suspend");
-    return QStringLiteral("kalendd: waiting on CLOCK_REALTIME: no right to wake the system (CAP_WAKE_ALARM), so a "
-                          "suspended system rings its events only when it wakes");
+    return choice().clock;
+}
+
+int WakeTimer::alarmClockRefusal()
+{
+    return choice().refusal;
+}
+
+bool WakeTimer::hasWakeAlarm(const QString &rtcFolder)
+{
+    // The kernel's alarm timers wake the system through a real-time clock
+    // with an alarm, which sysfs shows as a "wakealarm" file. A timer on
+    // the alarm clock is had without one; it then wakes nothing.
+    const QDir folder(rtcFolder);
+    for (const QString &rtc : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
+        if (QFileInfo::exists(folder.filePath(rtc + QStringLiteral("/wakealarm"))))
+            return true;
+    }
+    return false;
+}
+
+QString WakeTimer::describe(clockid_t clock, int refusal, bool wakeAlarm)
+{
+    if (clock == CLOCK_REALTIME_ALARM) {
+        if (wakeAlarm)
+            return QStringLiteral("kalendd: waiting on CLOCK_REALTIME_ALARM: a due event wakes the system from suspend");
+        return QStringLiteral("kalendd: waiting on CLOCK_REALTIME_ALARM, but no real-time clock here has a wake "
+                              "alarm (none in /sys/class/rtc), so a suspended system rings its events only when it "
+                              "wakes");
+    }
+    if (refusal == EPERM || refusal == 0)
+        return QStringLiteral("kalendd: waiting on CLOCK_REALTIME: no right to wake the system (CAP_WAKE_ALARM), so "
+                              "a suspended system rings its events only when it wakes");
+    return QStringLiteral("kalendd: waiting on CLOCK_REALTIME: the kernel gives no alarm clock (%1), so a suspended "
+                          "system rings its events only when it wakes")
+        .arg(QString::fromLocal8Bit(strerror(refusal)));
 }
 
 WakeTimer::WakeTimer()

@@ -43,8 +43,13 @@ public:
     // CLOCK_REALTIME_ALARM with CAP_WAKE_ALARM (and a kernel that has
     // alarm timers), else CLOCK_REALTIME.
     static clockid_t bestClock();
-    // What the daemon says about it at start.
-    static QString describe(clockid_t clock);
+    // Why the alarm clock was not had (an errno value), 0 when it was.
+    static int alarmClockRefusal();
+    // Whether a real-time clock in `rtcFolder` (sysfs) can wake the system,
+    // without which a timer on the alarm clock wakes nothing.
+    static bool hasWakeAlarm(const QString &rtcFolder = QStringLiteral("/sys/class/rtc"));
+    // What the daemon says at start about the clock it waits on.
+    static QString describe(clockid_t clock, int refusal = 0, bool wakeAlarm = true);
 
 private:
     void onReadable();
