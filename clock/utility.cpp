@@ -204,7 +204,23 @@ QString rawToneValue(const QString &fileName)
         if (current == section && equals > 0 && line.left(equals).trimmed() == key)
             value = line.mid(equals + 1).trimmed();
     }
-    return value;
+    // Read as the INI reader reads it, commas aside: a ";" outside quotes
+    // starts a comment, quotes go, and a backslash takes the next character.
+    QString path;
+    bool quoted = false;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            path += value.at(++i);
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (c == QLatin1Char(';') && !quoted) {
+            break;
+        } else {
+            path += c;
+        }
+    }
+    return path.trimmed();
 }
 
 QString toneText(const QSettings &settings, const QVariant &value)

@@ -78,6 +78,8 @@ int main(int argc, char **argv)
     // the menu's host, QT_LOGGING_RULES has the last word.
     QLoggingCategory::setFilterRules(QStringLiteral("tarvik.clock.debug=false"));
     QCoreApplication::setApplicationName(QStringLiteral("clock"));
+    // Shells match the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tarvik.clock"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CLOCK_VERSION));
 
     QCommandLineParser parser;

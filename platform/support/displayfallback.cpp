@@ -24,12 +24,14 @@ bool displayAnswers(const QByteArray &display)
 
 QtMessageHandler previousHandler = nullptr;
 
-// Offscreen has no window system to pass a window's size limits to, and
-// warns so for every window that has some: nothing a person can act on,
-// where the note of the fallback already said what runs.
+// Offscreen has no window system to pass a window's size limits to or to
+// raise a window in, and warns so for every window: nothing a person can
+// act on, where the note of the fallback already said what runs.
 void withoutSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    if (type == QtWarningMsg
+        && (message == QLatin1String("This plugin does not support propagateSizeHints()")
+            || message == QLatin1String("This plugin does not support raise()")))
         return;
     if (previousHandler) {
         previousHandler(type, context, message);

@@ -105,6 +105,12 @@ void TestDefaultTone::lookup_data()
     QTest::addRow("comma in the vendor's path")
         << QByteArray(missingMark) << QByteArray("[other]\nclock.alert.tone=/x,y.aac\n[fallback]\nclock.alert.tone=/v,w.aac\n")
         << "/v,w.aac";
+    // What the INI reader drops stays dropped: a comment, quotes.
+    QTest::addRow("comma in the path, then a comment")
+        << QByteArray("[fallback]\nclock.alert.tone=/snd/a,b.aac ; chosen by the vendor\n") << vendorTone
+        << "/snd/a,b.aac";
+    QTest::addRow("quoted part before a comma")
+        << QByteArray("[fallback]\nclock.alert.tone=\"/snd/x\",y.aac\n") << vendorTone << "/snd/x,y.aac";
     QTest::addRow("comma in a quoted path") << QByteArray("[fallback]\nclock.alert.tone=\"/q/a,b.aac\"\n")
                                             << vendorTone << "/q/a,b.aac";
     QTest::addRow("vendor only, not a sound file")

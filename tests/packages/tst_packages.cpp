@@ -103,6 +103,8 @@ private slots:
     void multiArchSameDependsOnSame();
     void removingTheDaemonKeeps_data();
     void removingTheDaemonKeeps();
+    void programsBringTheirTextsAndTone_data();
+    void programsBringTheirTextsAndTone();
     void devPackagesPullInWhatTheyName_data();
     void devPackagesPullInWhatTheyName();
     void consumerBuildsOnDevPackages_data();
@@ -255,8 +257,9 @@ void PackagesTest::packageSplit_data()
     const QString library = QStringLiteral("libstatusindicatormenu-alarms1");
     const QString dev = QStringLiteral("libstatusindicatormenu-alarms-dev");
     QTest::addRow("plug-in") << lib + QStringLiteral("statusindicatormenu/libstatusindicatormenu-alarms.so") << plugin;
-    QTest::addRow("English catalogue") << "usr/share/l10n/velmoratouch/clock_en.qm" << plugin;
-    QTest::addRow("Arabic catalogue") << "usr/share/l10n/velmoratouch/clock_ar.qm" << plugin;
+    QTest::addRow("English catalogue") << "usr/share/l10n/velmoratouch/clock_en.qm" << "clock-data";
+    QTest::addRow("Arabic catalogue") << "usr/share/l10n/velmoratouch/clock_ar.qm" << "clock-data";
+    QTest::addRow("default tone's profile") << "etc/modusd/93.tarvik.ini" << "clock-data";
     QTest::addRow("clock library") << lib + QStringLiteral("libstatusindicatormenu-alarms.so.1") << library;
     QTest::addRow("link name") << lib + QStringLiteral("libstatusindicatormenu-alarms.so") << dev;
     QTest::addRow("header") << "usr/include/statusindicatormenu-alarms/clock/ztalarmevent.h" << dev;
@@ -528,6 +531,39 @@ void PackagesTest::removingTheDaemonKeeps()
         }
     }
     QVERIFY2(!removed.contains(package), qPrintable(QStringList(removed.values()).join(QLatin1Char(' '))));
+}
+
+void PackagesTest::programsBringTheirTextsAndTone_data()
+{
+    QTest::addColumn<QString>("package");
+    for (const char *name : {"statusindicatormenu-alarms", "clock-app", "clock-alarm"})
+        QTest::addRow("%s", name) << QString::fromLatin1(name);
+}
+
+// Whatever else is installed, a program that shows the clock's texts gets
+// its catalogues (else it shows message IDs), and one that names the
+// default tone gets the profile that names an installed sound.
+void PackagesTest::programsBringTheirTextsAndTone()
+{
+    QFETCH(QString, package);
+    QSet<QString> pulled;
+    QStringList queue{package};
+    while (!queue.isEmpty()) {
+        const QString next = queue.takeFirst();
+        if (pulled.contains(next) || !m_fields.contains(next))
+            continue;
+        pulled.insert(next);
+        const QString depends = m_fields.value(next).value(QStringLiteral("Depends")) + QLatin1Char(',')
+                                + m_fields.value(next).value(QStringLiteral("Pre-Depends"));
+        for (const QStringList &clause : dependencyClauses(depends))
+            queue << clause.first();
+    }
+    for (const char *path : {"usr/share/l10n/velmoratouch/clock_en.qm", "etc/modusd/93.tarvik.ini"}) {
+        const QString holder = m_packageOf.value(QString::fromLatin1(path));
+        QVERIFY2(!holder.isEmpty(), path);
+        QVERIFY2(pulled.contains(holder), qPrintable(holder + QStringLiteral(" (") + QString::fromLatin1(path)
+                                                     + QStringLiteral(") is not pulled in")));
+    }
 }
 
 void PackagesTest::devPackagesPullInWhatTheyName_data()
