@@ -386,6 +386,11 @@ void AlarmRefreshTest::formDecision_data()
     // Across the start of summer time: 08:00 winter time is 09:00 then.
     QTest::addRow("40 days") << baseNow << nanosAfterBase(40 * 86400) << QTime(9, 0) << "Next alarm Apr 13, 2026"
                              << QDate(2026, 4, 13) << INT_MAX << true;
+    // Past 2106 the trigger's seconds no longer fit 32 bits: all of them
+    // count, or the date would be one of 1970.
+    QTest::addRow("past 2106") << baseNow
+                               << qulonglong(QDateTime(QDate(2107, 3, 4), QTime(8, 0)).toSecsSinceEpoch()) * nanosPerSecond
+                               << QTime(8, 0) << "Next alarm Mar 4, 2107" << QDate(2107, 3, 4) << INT_MAX << true;
 }
 
 void AlarmRefreshTest::formDecision()
