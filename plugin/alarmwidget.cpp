@@ -131,12 +131,12 @@ void AlarmWidget::onAlarmSettingsChanged()
     // daemon is back (the watcher above) or publishes again.
     lastQueryFailed = alarmStore.queryAndSortAlarmCookies(alarms);
 
-    // A record with neither a trigger instant nor a time of day is one whose
-    // read failed (the alarm went between the query and its attributes):
-    // enabled with trigger 0, it sorts first and would show a time nobody
-    // set. Every other record is taken as it comes.
+    // A record without a trigger instant is one whose read failed (the alarm
+    // went between the query and its attributes): enabled with trigger 0, it
+    // sorts first and would show a time nobody set. Every other record is
+    // taken as it comes, whatever its "alarmtime" holds.
     const auto shown = std::find_if(alarms.cbegin(), alarms.cend(), [](const Clock::ZtAlarmEvent &alarm) {
-        return alarm.getTriggerContextPropetyValue() != 0 || alarm.getAlarmTime().isValid();
+        return alarm.getTriggerContextPropetyValue() != 0;
     });
     if (shown == alarms.cend()) {
         hasEnabledAlarm = false;

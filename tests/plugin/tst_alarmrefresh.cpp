@@ -155,7 +155,6 @@ private slots:
     void failedReadPassedOver();
     void alarmTimeNotNeeded_data();
     void alarmTimeNotNeeded();
-    void readRecordWithoutTriggerStillShown();
     void timeFormAcrossZoneChanges_data();
     void timeFormAcrossZoneChanges();
     void dayTimerSwitchesToTimeForm();
@@ -569,25 +568,6 @@ void AlarmRefreshTest::alarmTimeNotNeeded()
     QVERIFY(!widget->nextAlarm.getAlarmTime().isValid());
     checkAlarmShown(*widget, QStringLiteral("Next alarm Mar 7, 2026"), QDate(2026, 3, 7), QTime(),
                     (3 * 86400 - 86340) * 1000);
-}
-
-// A record that was read, enabled but with a trigger value of 0 (its entry
-// in the map is no number), is no failed read: it sorts first and shows its
-// time of day.
-void AlarmRefreshTest::readRecordWithoutTriggerStillShown()
-{
-    auto widget = makeWidget();
-    QVERIFY(widget);
-    QVERIFY(setAlarms({{morningCookie, alarmAttributes(QTime(7, 30), nanosAfterBase(2 * 86400), true)},
-                       {otherCookie, alarmAttributes(QTime(9, 15), nanosAfterBase(4500), true)}},
-                      {{QString::number(morningCookie), QStringLiteral("soon")},
-                       {QString::number(otherCookie), nanosAfterBase(4500)}}));
-
-    QCOMPARE(widget->nextAlarm.getCookie(), long(morningCookie));
-    QCOMPARE(widget->nextAlarm.getTriggerContextPropetyValue(), 0ULL);
-    QVERIFY(widget->hasEnabledAlarm);
-    QCOMPARE(widget->subtitle(), QStringLiteral("Next alarm 7:30") + nnbsp + QStringLiteral("AM"));
-    checkTimers(*widget);
 }
 
 void AlarmRefreshTest::timeFormAcrossZoneChanges_data()
