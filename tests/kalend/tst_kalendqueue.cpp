@@ -297,12 +297,12 @@ void TestEventQueue::triggersFollowClockAndZone()
     QCOMPARE(triggers(queue), expected);
     QCOMPARE(published.last().at(0).toMap(), queue.triggerMap());
 
-    // The clock jumps two days ahead, past the pattern's trigger: that one
-    // rings once, late, and the pattern moves on from now; the absolute
-    // ticker stays where it was.
+    // The clock jumps two days ahead, past two of the pattern's triggers:
+    // the latest of them rings once, late, and the pattern moves on from
+    // now; the absolute ticker stays where it was.
     QVERIFY(FakeClock::set(QDateTime(QDate(2026, 3, 6), QTime(9, 0))));
     queue.onTimeOrSettingsChanged();
-    QCOMPARE(triggers(queue), expected);
+    QCOMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs("2026-03-06T07:30:00+02:00")}, {QStringLiteral("2"), triggerNs(far)}}));
     QTest::ignoreMessage(QtInfoMsg, "kalendd: event 1 rang");
     QTRY_COMPARE(triggers(queue), (QMap<QString, quint64>{{QStringLiteral("1"), triggerNs("2026-03-07T07:30:00+02:00")}, {QStringLiteral("2"), triggerNs(far)}}));
     QTRY_COMPARE(published.last().at(0).toMap(), queue.triggerMap());

@@ -106,6 +106,8 @@ public:
             m_state->trigger->expired();
         }
     }
+    // The wall clock is set there; the timer has not noticed yet.
+    void setClock(qint64 secs) { m_state->nowMs = secs * 1000; }
     // Milliseconds the trigger timer waits, -1 when it is not armed.
     int armedMs() const { return m_state->trigger && m_state->trigger->active ? m_state->trigger->intervalMs : -1; }
 
@@ -182,6 +184,26 @@ QString attribute(const EventQueue &queue, quint32 cookie, const char *key)
 
 const QList<int> weekdays = {1, 2, 3, 4, 5};
 
+// The host's zone for one test; the C library reads it when the queue is
+// told of the change, as after a change of the system's zone.
+class ZoneGuard
+{
+public:
+    ~ZoneGuard()
+    {
+        qputenv("TZ", "Europe/Helsinki");
+        tzset();
+    }
+    void moveTo(const char *zone) { qputenv("TZ", zone); }
+};
+
+qint64 ringField(const EventQueue &queue, quint32 cookie, const char *key)
+{
+    QVariantMap state;
+    QueueError error;
+    return queue.ringState(cookie, &state, &error) ? state.value(QString::fromLatin1(key)).toLongLong() : -2;
+}
+
 } // namespace
 
 class TestRingQueue : public QObject
@@ -206,6 +228,10 @@ private slots:
     void ringHandedOverBeforeTheFileIsWritten();
     void downtime_data();
     void downtime();
+    void zoneChangeKeepsSkipAndEarlySnooze();
+    void clockSetForwardRingsTheLatestOccurrenceOnce();
+    void ringingWhenStopped_data();
+    void ringingWhenStopped();
 };
 
 void TestRingQueue::initTestCase()
@@ -703,6 +729,155 @@ void TestRingQueue::downtime()
         QueueError failure;
         QVERIFY(queue.ringState(cookie, &ring, &failure));
         QCOMPARE(ring.value(QStringLiteral("due")).toLongLong(), wed0730);
+    }
+    QCOMPARE(published(queue, cookie), next);
+}
+
+// "Skips Wednesday" and "snoozed until 7:40" mean Wednesday and 7:40 in the
+// zone the person is in: after a move they follow the alarm's 7:30, which
+// follows the zone.
+void TestRingQueue::zoneChangeKeepsSkipAndEarlySnooze()
+{
+    ZoneGuard zone;
+    Time time(wed0729);
+    FakeDelivery *delivery = nullptr;
+    EventQueue queue(time.dependencies(&delivery));
+    queue.start();
+    const quint32 skipped = add(queue, clockAlarm(QStringLiteral("Work"), 7, 30, weekdays));
+    const quint32 snoozed = add(queue, clockAlarm(QStringLiteral("Gym"), 7, 30, weekdays));
+    qint64 instant = 0;
+    QueueError error;
+    QVERIFY(queue.skip(skipped, &instant, &error));
+    QVERIFY(queue.snooze(snoozed, 10, &instant, &error));
+    QCOMPARE(instant, wed0730 + 10 * 60);
+
+    // 05:29 UTC: still the night before 7:30 in New York.
+    zone.moveTo("America/New_York");
+    QSignalSpy changes(&queue, &EventQueue::ringStateChanged);
+    queue.onTimeOrSettingsChanged();
+    const qint64 nyWed0730 = at("2026-03-04T07:30:00-05:00");
+    const qint64 nyThu0730 = at("2026-03-05T07:30:00-05:00");
+    QCOMPARE(ringField(queue, skipped, "skip"), nyWed0730);
+    QCOMPARE(published(queue, skipped), nyThu0730);
+    QCOMPARE(ringField(queue, snoozed, "due"), nyWed0730);
+    QCOMPARE(published(queue, snoozed), nyWed0730 + 10 * 60);
+    QCOMPARE(changes.size(), 2);
+
+    // Wednesday passes with one ring: the snoozed one, at 7:40.
+    time.setNow(nyWed0730);
+    QVERIFY(delivery->rings->isEmpty());
+    time.setNow(nyWed0730 + 10 * 60);
+    QCOMPARE(delivery->rings->size(), 1);
+    QCOMPARE(delivery->rings->at(0).cookie, snoozed);
+    QCOMPARE(delivery->rings->at(0).due, nyWed0730);
+    QCOMPARE(published(queue, snoozed), nyThu0730);
+
+    // Moved on to where Wednesday's 7:30 is over: the snooze lapses with it.
+    const quint32 late = add(queue, clockAlarm(QStringLiteral("Late"), 7, 50, weekdays));
+    QVERIFY(queue.snooze(late, 10, &instant, &error));
+    zone.moveTo("Asia/Tokyo");
+    queue.onTimeOrSettingsChanged();
+    QCOMPARE(stateOf(queue, late), QStringLiteral("upcoming"));
+    QCOMPARE(published(queue, late), at("2026-03-05T07:50:00+09:00"));
+}
+
+// The clock set days ahead: the alarm rings once, late, as the latest
+// occurrence it went past, so that setting the clock back a little does not
+// ring that one again.
+void TestRingQueue::clockSetForwardRingsTheLatestOccurrenceOnce()
+{
+    Time time(wed0729);
+    FakeDelivery *delivery = nullptr;
+    EventQueue queue(time.dependencies(&delivery));
+    queue.start();
+    const quint32 cookie = add(queue, clockAlarm(QStringLiteral("Work"), 7, 30, weekdays));
+
+    time.setClock(fri0730 + 30 * 60);
+    queue.onTimeOrSettingsChanged();
+    time.setNow(fri0730 + 30 * 60);
+    QCOMPARE(delivery->rings->size(), 1);
+    QCOMPARE(delivery->rings->at(0).due, fri0730);
+    QCOMPARE(ringField(queue, cookie, "due"), fri0730);
+    QueueError error;
+    QVERIFY2(queue.dismiss(cookie, &error), qPrintable(error.message));
+
+    time.setClock(fri0730 - 10);
+    queue.onTimeOrSettingsChanged();
+    time.setNow(fri0730 + 60);
+    QCOMPARE(delivery->rings->size(), 1);
+    QCOMPARE(published(queue, cookie), at("2026-03-09T07:30:00+02:00"));
+}
+
+void TestRingQueue::ringingWhenStopped_data()
+{
+    QTest::addColumn<qint64>("restart");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<qint64>("due");
+    QTest::addColumn<int>("rings");
+    QTest::addColumn<qint64>("next");
+    QTest::addColumn<QStringList>("logged");
+
+    // It rang on Wednesday at 7:30 and the daemon stopped at once; ten
+    // minutes a ring, ten a snooze, three snoozes, thirty minutes' grace.
+    const qint64 fri1200 = at("2026-03-06T12:00:00+02:00");
+    const qint64 mon0730 = at("2026-03-09T07:30:00+02:00");
+    QTest::addRow("back five minutes later: rings on") << wed0730 + 5 * 60 << QStringLiteral("ringing") << wed0730
+                                                      << 1 << thu0730 << QStringList();
+    QTest::addRow("back while its snoozes would have run on: snoozes by itself")
+        << wed0730 + 90 * 60 << QStringLiteral("snoozed") << wed0730 << 0 << wed0730 + 100 * 60 << QStringList();
+    QTest::addRow("back on Friday at 7:40: Friday's rings late, Thursday's missed")
+        << fri0730 + 10 * 60 << QStringLiteral("ringing") << fri0730 << 1 << mon0730
+        << QStringList{QStringLiteral("event \\d+ rang at 2026-03-04T07:30:00 and went unanswered"),
+                       QStringLiteral("event \\d+ came due at 2026-03-05T07:30:00 too while the daemon was not "
+                                      "running; counted as missed")};
+    QTest::addRow("back on Friday at noon: missed at Friday's")
+        << fri1200 << QStringLiteral("missed") << fri0730 << 0 << mon0730
+        << QStringList{QStringLiteral("event \\d+ rang at 2026-03-04T07:30:00 and went unanswered"),
+                       QStringLiteral("event \\d+ came due at 2026-03-05T07:30:00 too"),
+                       QStringLiteral("event \\d+ came due at 2026-03-06T07:30:00 while the daemon was not "
+                                      "running, more than 30 minutes ago")};
+}
+
+void TestRingQueue::ringingWhenStopped()
+{
+    QFETCH(qint64, restart);
+    QFETCH(QString, state);
+    QFETCH(qint64, due);
+    QFETCH(int, rings);
+    QFETCH(qint64, next);
+    QFETCH(QStringList, logged);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("events.db"));
+    QString error;
+    quint32 cookie = 0;
+    {
+        Time time(wed0729);
+        FakeDelivery *delivery = nullptr;
+        EventQueue queue(time.dependencies(&delivery));
+        QVERIFY2(queue.useStateFile(path, &error), qPrintable(error));
+        queue.start();
+        cookie = add(queue, clockAlarm(QStringLiteral("Work"), 7, 30, weekdays));
+        time.setNow(wed0730);
+        QCOMPARE(stateOf(queue, cookie), QStringLiteral("ringing"));
+    }
+    for (const QString &line : qAsConst(logged))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(line));
+    Time time(restart);
+    FakeDelivery *delivery = nullptr;
+    EventQueue queue(time.dependencies(&delivery));
+    QVERIFY2(queue.useStateFile(path, &error), qPrintable(error));
+    queue.start();
+    time.setNow(restart);
+    QCOMPARE(stateOf(queue, cookie), state);
+    QCOMPARE(ringField(queue, cookie, "due"), due);
+    QCOMPARE(delivery->rings->size(), rings);
+    if (rings > 0)
+        QCOMPARE(delivery->rings->at(0).due, due);
+    if (state == QLatin1String("missed")) {
+        // Nothing rings again as that old occurrence.
+        time.setNow(restart + 60 * 60);
+        QCOMPARE(delivery->rings->size(), 0);
     }
     QCOMPARE(published(queue, cookie), next);
 }

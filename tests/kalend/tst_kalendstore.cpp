@@ -63,6 +63,9 @@ public:
         setProcessEnvironment(TestBus::childEnvironment(true));
         setProcessChannelMode(logged ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
         start(TestKalendd::binary(), args);
+        // Running from here on: the state is otherwise only updated once the
+        // event loop sees the start, which a quick service can come before.
+        waitForStarted();
     }
     ~Daemon() override
     {

@@ -9,6 +9,7 @@
 #include "waketimer.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTimer>
 
 #include <climits>
@@ -200,18 +201,51 @@ void EventQueue::start()
 
 void EventQueue::onTimeOrSettingsChanged()
 {
+    const qint64 now = m_clock->nowMs() / 1000;
+    // A skipped occurrence and one snoozed ahead of time keep their day and
+    // time of day in a new zone: their wall times as the C library has them
+    // until it reads the zone again.
+    QHash<qint64, struct tm> walls;
+    for (const StoredEvent &stored : qAsConst(m_events)) {
+        for (const qint64 instant : {stored.ring.skip, stored.ring.due}) {
+            const time_t seconds = time_t(instant);
+            struct tm fields = {};
+            if (instant > now && !walls.contains(instant) && localtime_r(&seconds, &fields))
+                walls.insert(instant, fields);
+        }
+    }
     // The C library caches the zone; make it read the setting again.
     tzset();
     Schedule::hostZoneChanged();
-    const qint64 now = m_clock->nowMs() / 1000;
+    const auto wallMoved = [&walls](qint64 old) {
+        const auto found = walls.constFind(old);
+        if (found == walls.cend())
+            return Schedule::never;
+        const struct tm &w = *found;
+        const qint64 instant =
+            Schedule::localInstant(w.tm_year + 1900, w.tm_mon + 1, w.tm_mday, w.tm_hour, w.tm_min, true);
+        return instant == Schedule::never ? instant : instant + w.tm_sec;
+    };
+    QueueChange kept;
+    kept.nextCookieBefore = m_nextCookie;
     for (auto it = m_events.begin(); it != m_events.end(); ++it) {
         if (!it->isWaiting())
             continue;
+        const RingSubject subject = subjectOf(*it);
+        const RingRecord ring = RingStates::rezoned(it->ring, subject, wallMoved, now);
+        if (ring != it->ring) {
+            kept.touched.append({it.key(), *it});
+            it->ring = ring;
+        }
         // A trigger that the clock was set past is still due: it rings
         // once, late, at the next turn (onDue), rather than being passed
-        // over without a word.
-        if (TriggerIndex::isTrigger(it->due) && it->due <= now)
+        // over without a word; as the latest occurrence it went past, so
+        // that the clock set back again does not ring that one twice.
+        if (TriggerIndex::isTrigger(it->due) && it->due <= now) {
+            if (it->ring.state != RingState::Snoozed)
+                setDue(it.key(), *it, RingStates::latestDue(it->ring, subject, it->due, now, nullptr));
             continue;
+        }
         // The rest follow the new clock and zone (a 7:30 alarm rings at
         // 7:30 in the new zone). A clock set back by less than half a day
         // goes over time the person has just lived through: what rang in it
@@ -219,7 +253,12 @@ void EventQueue::onTimeOrSettingsChanged()
         // date, and the occurrences of the days it goes over ring as on any
         // day.
         const bool heard = it->lastRang > now && it->lastRang - now < rehearingWindowSecs;
-        setDue(it.key(), *it, RingStates::triggerOf(it->ring, subjectOf(*it), heard ? it->lastRang : now));
+        setDue(it.key(), *it, RingStates::triggerOf(it->ring, subject, heard ? it->lastRang : now));
+    }
+    if (!kept.touched.isEmpty()) {
+        saveQuietly(kept);
+        for (const QueueChange::Touched &t : qAsConst(kept.touched))
+            told(t.cookie, t.before->ring, m_events[t.cookie], false);
     }
     changed();
 }
@@ -751,21 +790,34 @@ void EventQueue::resumeAfterDowntime()
     QList<quint32> ringingOn;
     for (auto it = m_events.begin(); it != m_events.end(); ++it) {
         const quint32 cookie = it.key();
-        if (it->ring.state == RingState::Ringing) {
+        const bool wasRinging = it->ring.state == RingState::Ringing;
+        if (!wasRinging && !it->isWaiting())
+            continue;
+        const RingStep step = m_rings.resumed(it->ring, subjectOf(*it), handled, now);
+        if (wasRinging && step.ring.state == RingState::Ringing) {
             // It rang when the daemon stopped: the application hears it
             // again until it goes unanswered, as it would have.
             ringingOn.append(cookie);
             continue;
         }
-        if (!it->isWaiting())
-            continue;
-        const RingStep step = m_rings.resumed(it->ring, subjectOf(*it), handled, now);
         if (step.ring == it->ring && step.trigger == it->due)
             continue;
         const StoredEvent before = *it;
         apply(cookie, *it, step);
         kept.touched.append({cookie, before});
-        if (it->ring.state == RingState::Missed && before.ring.state != RingState::Missed)
+        if (wasRinging)
+            qCWarning(lcKalendd, "kalendd: event %u rang at %s and went unanswered while the daemon was not "
+                                 "running; counted as missed",
+                      cookie, qPrintable(instantText(before.ring.due)));
+        if (step.passedOver == 1)
+            qCWarning(lcKalendd, "kalendd: event %u came due at %s too while the daemon was not running; counted "
+                                 "as missed",
+                      cookie, qPrintable(instantText(step.firstPassedOver)));
+        else if (step.passedOver > 1)
+            qCWarning(lcKalendd, "kalendd: event %u came due %d more times from %s while the daemon was not "
+                                 "running; counted as missed",
+                      cookie, step.passedOver, qPrintable(instantText(step.firstPassedOver)));
+        if (it->ring.state == RingState::Missed && it->ring.due != before.ring.due)
             qCWarning(lcKalendd, "kalendd: event %u came due at %s while the daemon was not running, more than %u "
                                  "minutes ago; counted as missed",
                       cookie, qPrintable(instantText(it->ring.due)), m_rings.settings().graceMinutes);

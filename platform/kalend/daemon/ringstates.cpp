@@ -59,6 +59,58 @@ qint64 RingStates::triggerOf(const RingRecord &ring, const RingSubject &subject,
     return unskipped(ring, subject, after);
 }
 
+qint64 RingStates::latestDue(const RingRecord &ring, const RingSubject &subject, qint64 due, qint64 now,
+                             RingStep *step)
+{
+    qint64 latest = due;
+    if (subject.singleShot)
+        return latest;
+    for (int steps = 0; steps < maxMissedSteps; ++steps) {
+        const qint64 next = unskipped(ring, subject, latest);
+        if (next == Schedule::never || next <= latest || next > now)
+            break;
+        if (step) {
+            if (step->passedOver == 0)
+                step->firstPassedOver = latest;
+            ++step->passedOver;
+        }
+        latest = next;
+    }
+    return latest;
+}
+
+RingRecord RingStates::rezoned(const RingRecord &ring, const RingSubject &subject,
+                               const std::function<qint64(qint64)> &wallMoved, qint64 now)
+{
+    // An instant that is still an occurrence stays: the zone did not change,
+    // or the event's times do not follow it (a ticker).
+    const auto occurrence = [&](qint64 old) {
+        if (subject.nextOccurrence(old - 1) == old)
+            return old;
+        const qint64 wall = wallMoved(old);
+        return wall == Schedule::never ? Schedule::never : subject.nextOccurrence(wall - 1);
+    };
+    RingRecord r = ring;
+    if (ring.skip > now) {
+        const qint64 skip = occurrence(ring.skip);
+        r.skip = skip == Schedule::never ? 0 : skip;
+    }
+    if (ring.state == RingState::Snoozed && ring.due > now) {
+        const qint64 due = occurrence(ring.due);
+        if (due == Schedule::never || due <= now) {
+            r.state = RingState::Upcoming;
+            r.due = 0;
+            r.until = 0;
+            r.snoozes = 0;
+            r.autoSnoozes = 0;
+        } else {
+            r.until = ring.until + (due - ring.due);
+            r.due = due;
+        }
+    }
+    return r;
+}
+
 RingStep RingStates::rang(const RingRecord &ring, const RingSubject &subject, qint64 trigger, qint64 now) const
 {
     RingStep step;
@@ -261,31 +313,40 @@ RingStep RingStates::resumed(const RingRecord &ring, const RingSubject &subject,
         }
         return step;
     }
-    if (ring.state == RingState::Ringing) {
-        // Rang when the daemon stopped: it rings on, and goes unanswered
-        // at its deadline as before.
-        step.trigger = following(ring, subject, qMax(ring.due, now));
-        return step;
-    }
     RingRecord r = ring;
+    qint64 from = handledUntil;
+    if (ring.state == RingState::Ringing) {
+        // Its ring and the snoozes it had left, had the daemon run on.
+        const quint32 snoozesLeft = ring.autoSnoozes < m_settings.maxSnoozes
+                                        ? m_settings.maxSnoozes - ring.autoSnoozes : 0;
+        const qint64 ended = deadlineOf(ring.rangAt)
+                             + qint64(snoozesLeft) * (qint64(m_settings.ringMinutes) + subject.snoozeMinutes) * 60;
+        if (now - ended < grace) {
+            // It rings on, and goes unanswered at its deadline as before.
+            step.trigger = following(ring, subject, qMax(ring.due, now));
+            return step;
+        }
+        r.state = RingState::Missed;
+        r.rangAt = 0;
+        r.until = 0;
+        if (subject.singleShot) {
+            step.ring = r;
+            step.trigger = Schedule::never;
+            return step;
+        }
+        from = qMax(handledUntil, ring.due);
+    }
     if (r.skip != 0 && r.skip <= now)
         r.skip = 0;
-    qint64 latest = unskipped(ring, subject, handledUntil);
+    qint64 latest = unskipped(ring, subject, from);
     // Only what came due after the daemon stopped: a ticker that lay in the
     // past already when it was set rings at once, as always.
-    if (latest == Schedule::never || latest <= handledUntil || latest > now) {
+    if (latest == Schedule::never || latest <= from || latest > now) {
         step.ring = r;
         step.trigger = unskipped(ring, subject, now);
         return step;
     }
-    if (!subject.singleShot) {
-        for (int steps = 0; steps < maxMissedSteps; ++steps) {
-            const qint64 next = unskipped(ring, subject, latest);
-            if (next == Schedule::never || next <= latest || next > now)
-                break;
-            latest = next;
-        }
-    }
+    latest = latestDue(ring, subject, latest, now, &step);
     if (now - latest < grace) {
         // Late, but not too late: rings at once as that occurrence.
         step.ring = r;

@@ -41,6 +41,10 @@ struct RingStep
     RingRecord ring;
     qint64 trigger = -1;
     bool stopApplication = false;
+    // Occurrences before the one that rings late or is missed that also
+    // came due unheard (while the daemon did not run), and the first of them.
+    int passedOver = 0;
+    qint64 firstPassedOver = 0;
 };
 
 // The ring states of the daemon's events: ringing, snoozed until an
@@ -69,6 +73,19 @@ public:
     // The event's next trigger after `after` as its record has it: the
     // snoozed instant, else its next occurrence that is not skipped.
     static qint64 triggerOf(const RingRecord &ring, const RingSubject &subject, qint64 after);
+    // The latest occurrence from `due` on that lies at or before `now`,
+    // passing over what the record skips; `step` (may be null) counts the
+    // ones before it.
+    static qint64 latestDue(const RingRecord &ring, const RingSubject &subject, qint64 due, qint64 now,
+                            RingStep *step);
+    // The zone changed: a skipped occurrence and one snoozed ahead of time
+    // keep their day and time of day (a skip of Wednesday's 7:30 skips
+    // Wednesday's 7:30 in the new zone). `wallMoved` gives the instant that
+    // an old instant's wall time has now (Schedule::never when it has none).
+    // A snooze whose occurrence then lies in the past lapses, as the
+    // occurrence itself does.
+    static RingRecord rezoned(const RingRecord &ring, const RingSubject &subject,
+                              const std::function<qint64(qint64)> &wallMoved, qint64 now);
 
     // The trigger came due at `now`: a new occurrence, or a snoozed one
     // again.
@@ -95,7 +112,10 @@ public:
     // `handledUntil` before it stopped: the latest occurrence that came due
     // meanwhile rings late when it is less than graceMinutes old (its
     // trigger then lies in the past and it rings at once) and counts as
-    // missed otherwise.
+    // missed otherwise. A ring that was ringing when the daemon stopped
+    // rings on, unless it and the snoozes left to it would have ended more
+    // than graceMinutes ago: it then counts as missed, and what came due
+    // after it is dealt with as above.
     RingStep resumed(const RingRecord &ring, const RingSubject &subject, qint64 handledUntil, qint64 now) const;
 
     // The events that ring, by when their ring began.
