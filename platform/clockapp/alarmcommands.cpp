@@ -369,8 +369,12 @@ int AlarmCommands::ringFailure(CommandKind kind, long cookie, const QDBusError &
         }
         return fail(QStringLiteral("alarm %1 does not repeat: there is no next ring to skip").arg(cookie));
     }
+    // The bus's own errors (no daemon, one that ended as it started, no
+    // answer) are not the daemon's refusals.
     if (error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::NoReply
-        || error.type() == QDBusError::Disconnected)
+        || error.type() == QDBusError::Disconnected || error.type() == QDBusError::Timeout
+        || error.type() == QDBusError::TimedOut
+        || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn.")))
         return unreachable();
     return fail(QStringLiteral("the time daemon refused: %1").arg(error.message()));
 }

@@ -41,6 +41,7 @@ private slots:
     void lostAnswer_data();
     void lostAnswer();
     void listShowsWhatWasSetAside();
+    void daemonEndingAtStart();
 
 private:
     TestBus m_bus;
@@ -172,6 +173,42 @@ void ClockAlarmDaemonTest::listShowsWhatWasSetAside()
                                 + QStringLiteral("\" held what this daemon cannot take")),
              qPrintable(run.err));
     QVERIFY2(run.err.contains(dir.filePath(aside.first())), qPrintable(run.err));
+}
+
+// A daemon that the bus starts but that ends at once (a store it cannot
+// use): every command says so, the ring commands too, and none calls it a
+// refusal of the daemon's.
+void ClockAlarmDaemonTest::daemonEndingAtStart()
+{
+    QTemporaryDir services;
+    QVERIFY(services.isValid());
+    QFile file(services.filePath(QStringLiteral("org.dravo.kalend.service")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[D-BUS Service]\nName=org.dravo.kalend\nExec=/bin/false\n");
+    file.close();
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    TestBus failing;
+    QVERIFY(failing.startWithServices(services.path()));
+    const QProcessEnvironment env = TestBus::childEnvironment();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("XDG_DATA_HOME", data);
+
+    const QList<QStringList> commands = {{QStringLiteral("list")},
+                                         {QStringLiteral("snooze"), QStringLiteral("1")},
+                                         {QStringLiteral("dismiss"), QStringLiteral("1")},
+                                         {QStringLiteral("skip"), QStringLiteral("1")},
+                                         {QStringLiteral("unskip"), QStringLiteral("1")},
+                                         {QStringLiteral("unsnooze"), QStringLiteral("1")}};
+    for (const QStringList &args : commands) {
+        const ProgramRun run = runClockAlarm(args, env);
+        QVERIFY2(run.code == 1 && run.out.isEmpty(), qPrintable(args.join(QLatin1Char(' ')) + QLatin1Char(' ') + describe(run)));
+        QVERIFY2(run.err.startsWith(QStringLiteral("clock-alarm: the time daemon kalendd ended as soon as the session "
+                                                   "bus started it (")),
+                 qPrintable(args.join(QLatin1Char(' ')) + QLatin1Char(' ') + run.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(ClockAlarmDaemonTest)
