@@ -208,7 +208,10 @@ void RingingWindow::retranslate()
     for (int i = 0; i < m_snoozeLength->count(); ++i) {
         //: A snooze length in minutes, short
         //% "%1 min"
-        m_snoozeLength->setItemText(i, qtTrId("qtn_cloc_ring_minutes").arg(m_snoozeLength->itemData(i).toInt()));
+        // In the locale's digits, as the time above it and the editor's
+        // snooze field have them.
+        m_snoozeLength->setItemText(
+            i, qtTrId("qtn_cloc_ring_minutes").arg(m_snoozeLength->locale().toString(m_snoozeLength->itemData(i).toInt())));
     }
     //% "Rings again after the chosen minutes"
     m_snooze->setAccessibleDescription(qtTrId("qtn_cloc_ring_snooze_description"));

@@ -75,6 +75,7 @@ private slots:
     void snoozeChoices();
     void translatedInEveryCatalogue_data();
     void translatedInEveryCatalogue();
+    void snoozeLengthsInTheLocalesDigits();
 
 private:
     QVariantMap attributes(const QString &title, const QString &snooze = QStringLiteral("10")) const;
@@ -544,6 +545,25 @@ void TestRingClient::translatedInEveryCatalogue()
             if (qstrcmp(id, "qtn_cloc_ring_minutes") != 0)
                 QVERIFY2(text != inEnglish, id);
         }
+    }
+}
+
+// Arabic shows its own digits in the time and the editor's snooze field:
+// the window's choices of length too, not "10".
+void TestRingClient::snoozeLengthsInTheLocalesDigits()
+{
+    const QLocale before;
+    const QLocale arabic(QStringLiteral("ar_EG"));
+    QLocale::setDefault(arabic);
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    RingingWindow window;
+    window.setRing(1, QStringLiteral("Work"), QStringLiteral("7:30"), 10);
+    auto *lengths = window.findChild<QComboBox *>(QStringLiteral("snoozeLength"));
+    QVERIFY(lengths && lengths->count() > 1);
+    for (int i = 0; i < lengths->count(); ++i) {
+        const QString text = lengths->itemText(i);
+        QVERIFY2(text.contains(arabic.toString(lengths->itemData(i).toInt())), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[0-9]"))), qPrintable(text));
     }
 }
 
