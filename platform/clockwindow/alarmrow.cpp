@@ -149,8 +149,11 @@ void AlarmRow::updateTexts()
     setAccessibleName(summary);
     //% "Opens the alarm for changes"
     setAccessibleDescription(qtTrId("qtn_cloc_row_description"));
+    // With its title, so that two alarms at one time are told apart.
+    const QString which =
+        m_titleText.isEmpty() ? m_timeText : m_timeText + qtTrId("qtn_cloc_list_separator") + m_titleText;
     //% "Alarm %1 on"
-    m_toggle->setAccessibleName(qtTrId("qtn_cloc_switch_alarm").arg(m_timeText));
+    m_toggle->setAccessibleName(qtTrId("qtn_cloc_switch_alarm").arg(which));
     setToolTip(summary);
     updateGeometry();
     placeToggle();

@@ -176,12 +176,13 @@ void ClockEndToEndTest::tapOpensTheClockOnTheItemsNextAlarm()
     const QString itemTime = itemFields(m_itemLine).value(1).mid(QStringLiteral("Next alarm ").size());
     QVERIFY2(rows.first().startsWith(itemTime + QStringLiteral(", Wake up, Every day, Alarm in ")), qPrintable(tree));
     QCOMPARE(rows.at(1), clockTime("6:00", "AM") + QStringLiteral(", Early, Once, Off"));
-    // Each row's switch says which alarm it switches and whether it is on.
-    const AccessibleNode *wakeSwitch = ScreenReader::find(nodes, QStringLiteral("check box"),
-                                                          exactly(QStringLiteral("Alarm %1 on").arg(itemTime)));
+    // Each row's switch says which alarm it switches, by time and title,
+    // and whether it is on.
+    const AccessibleNode *wakeSwitch = ScreenReader::find(
+        nodes, QStringLiteral("check box"), exactly(QStringLiteral("Alarm %1, Wake up on").arg(itemTime)));
     QVERIFY2(wakeSwitch && wakeSwitch->hasState(QStringLiteral("checked")), qPrintable(tree));
     const AccessibleNode *earlySwitch = ScreenReader::find(
-        nodes, QStringLiteral("check box"), exactly(QStringLiteral("Alarm %1 on").arg(clockTime("6:00", "AM"))));
+        nodes, QStringLiteral("check box"), exactly(QStringLiteral("Alarm %1, Early on").arg(clockTime("6:00", "AM"))));
     QVERIFY2(earlySwitch && !earlySwitch->hasState(QStringLiteral("checked")), qPrintable(tree));
     QVERIFY2(ScreenReader::find(nodes, QStringLiteral("push button"), exactly(QStringLiteral("Add alarm"))),
              qPrintable(tree));
@@ -215,7 +216,7 @@ void ClockEndToEndTest::switchingOffInTheWindowChangesTheItem()
     QVERIFY(m_clockPid != 0);
     ScreenReader reader;
     QVERIFY2(reader.runAction(m_clockPid, QStringLiteral("check box"),
-                              exactly(QStringLiteral("Alarm %1 on").arg(clockTime("7:30", "AM"))),
+                              exactly(QStringLiteral("Alarm %1, Wake up on").arg(clockTime("7:30", "AM"))),
                               QStringLiteral("Toggle")),
              qPrintable(reader.error()));
     // The daemon's next publication is the item's next line.
