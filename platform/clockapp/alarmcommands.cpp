@@ -14,6 +14,7 @@
 #include "ringproxy.h"
 #include "ringstatetext.h"
 #include "daemonstatus.h"
+#include "soundfile.h"
 #include "utility.h"
 #include "vlocale.h"
 
@@ -240,6 +241,17 @@ bool checkSoundFile(const AlarmChanges &changes, QString &error)
     return error.isEmpty();
 }
 
+// A file that is there but does not read as sound is kept (a codec may come
+// later) and said, as the window says it: the ring would take the default
+// tone instead.
+QString soundNote(const AlarmChanges &changes)
+{
+    if (!changes.sound || isPlayableSound(QDir::cleanPath(QFileInfo(*changes.sound).absoluteFilePath())))
+        return QString();
+    return QStringLiteral("note: \"%1\" does not read as a sound; the alarm rings with the default tone instead")
+        .arg(*changes.sound);
+}
+
 } // namespace
 
 int AlarmCommands::add(const AlarmChanges &changes)
@@ -266,6 +278,9 @@ int AlarmCommands::add(const AlarmChanges &changes)
                             QStringLiteral("the time daemon ended before it answered: the alarm may have been "
                                            "stored"));
     m_out << cookie << Qt::endl;
+    const QString note = soundNote(changes);
+    if (!note.isEmpty())
+        m_err << "clock-alarm: " << note << Qt::endl;
     return 0;
 }
 
@@ -308,6 +323,9 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
                             QStringLiteral("the time daemon ended before it answered: alarm %1 may have been "
                                            "changed").arg(cookie));
     m_out << newCookie << Qt::endl;
+    const QString note = soundNote(changes);
+    if (!note.isEmpty())
+        m_err << "clock-alarm: " << note << Qt::endl;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "alarmtext.h"
 #include "flowlayout.h"
+#include "soundfile.h"
 #include "windowlook.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -46,19 +46,6 @@ QString chooseSoundFile(QWidget *parent)
                                         //% "Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)"
                                         qtTrId("qtn_cloc_sound_filter"), nullptr,
                                         QFileDialog::DontUseNativeDialog);
-}
-
-// What the ring can play: a readable file whose content is sound. The ring
-// falls back to the default tone for anything else.
-bool isPlayableSound(const QString &file)
-{
-    const QFileInfo info(file);
-    if (!info.isFile() || !info.isReadable())
-        return false;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
-    const auto isAudio = [](const QString &name) { return name.startsWith(QLatin1String("audio/")); };
-    const QStringList ancestors = type.allAncestors();
-    return isAudio(type.name()) || std::any_of(ancestors.cbegin(), ancestors.cend(), isAudio);
 }
 
 } // namespace
@@ -388,7 +375,7 @@ void AlarmEditor::setSound(const QString &sound)
     m_defaultSound->setEnabled(sound != m_defaultTone);
     // Said, not refused: the person may still keep the file (a sound card
     // or a disk that comes later), and the alarm rings all the same.
-    m_soundNote->setVisible(sound != m_defaultTone && !isPlayableSound(sound));
+    m_soundNote->setVisible(sound != m_defaultTone && !ClockApp::isPlayableSound(sound));
 }
 
 void AlarmEditor::chooseSound()

@@ -59,6 +59,17 @@ long asciiCookie(const QString &out)
     return match.hasMatch() ? match.captured(1).toLong() : -1;
 }
 
+// A WAV file of 16-bit mono sound without samples: sound to a reader of
+// its content.
+bool writeSilentWav(const QString &path)
+{
+    QFile file(path);
+    const QByteArray header("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x80\xbb\0\0\0\x77\x01\0\x02\0\x10\0"
+                            "data\0\0\0\0",
+                            44);
+    return file.open(QIODevice::WriteOnly) && file.write(header) == header.size();
+}
+
 } // namespace
 
 class ClockAlarmTest : public QObject
@@ -73,6 +84,7 @@ private slots:
     void setChangesTheTimeAndKeepsTheRest();
     void switchingOnAgain();
     void soundPathIsStoredWhole();
+    void soundThatIsNoSoundIsSaid();
     void badInputsChangeNothing_data();
     void badInputsChangeNothing();
     void recordWithoutItsTimeIsRefused_data();
@@ -229,7 +241,7 @@ void ClockAlarmTest::soundPathIsStoredWhole()
     // The alarm dialog that plays the tone does not run in our directory.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QFile(dir.filePath(QStringLiteral("bell.wav"))).open(QIODevice::WriteOnly));
+    QVERIFY(writeSilentWav(dir.filePath(QStringLiteral("bell.wav"))));
     const long cookie = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("12:00"), QStringLiteral("--sound"), QStringLiteral("tones/../bell.wav"), QStringLiteral("--off")},
                                                TestBus::childEnvironment(true), dir.path()));
     QVERIFY(cookie >= 0);
@@ -238,6 +250,28 @@ void ClockAlarmTest::soundPathIsStoredWhole()
     QCOMPARE(alarm.getSound(), QDir(dir.path()).filePath(QStringLiteral("bell.wav")));
     QVERIFY(!alarm.isEnabled());
     QVERIFY(store.remove(cookie));
+}
+
+// A file that is there but holds no sound is stored, and said: the ring
+// would take the default tone. A real sound goes without a word.
+void ClockAlarmTest::soundThatIsNoSoundIsSaid()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile text(dir.filePath(QStringLiteral("notes.ogg")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("shopping list: milk, bread\n");
+    text.close();
+    QFile wave(dir.filePath(QStringLiteral("bell.wav")));
+    QVERIFY(writeSilentWav(wave.fileName()));
+
+    const Run said = runClockAlarm({QStringLiteral("add"), QStringLiteral("12:00"), QStringLiteral("--sound"), text.fileName(), QStringLiteral("--off")});
+    QVERIFY2(said.code == 0 && asciiCookie(said.out) >= 0, qPrintable(describe(said)));
+    QCOMPARE(said.err, QStringLiteral("clock-alarm: note: \"%1\" does not read as a sound; the alarm rings with the "
+                                      "default tone instead\n").arg(text.fileName()));
+    const Run set = runClockAlarm({QStringLiteral("set"), QString::number(asciiCookie(said.out)), QStringLiteral("--sound"), wave.fileName()});
+    QVERIFY2(set.code == 0 && asciiCookie(set.out) >= 0 && set.err.isEmpty(), qPrintable(describe(set)));
+    QVERIFY(Clock::ZtAlarm().remove(asciiCookie(set.out)));
 }
 
 void ClockAlarmTest::badInputsChangeNothing_data()
