@@ -312,9 +312,7 @@ Clock::ZtAlarmEvent AlarmEditor::alarm() const
 
 void AlarmEditor::showProblem(const QString &text)
 {
-    m_problem->setText(text);
-    m_problem->setVisible(!text.isEmpty());
-    m_problem->setAccessibleDescription(text);
+    m_problem->say(text);
 }
 
 void AlarmEditor::setRingState(const QVariantMap &state, const QString &text)

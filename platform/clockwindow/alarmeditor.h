@@ -21,6 +21,7 @@ class QTimeEdit;
 namespace ClockWindow {
 
 class AlarmText;
+class NoteLabel;
 
 // The page on which an alarm is made or changed: time, repeat days, title,
 // snooze length, sound and on/off. It only edits a record; the window
@@ -90,7 +91,7 @@ private:
     QPushButton *m_skip;
     QPushButton *m_cancelSnooze;
     bool m_skipPending = false;
-    QLabel *m_problem;
+    NoteLabel *m_problem;
     QPushButton *m_save;
     QPushButton *m_cancel;
     QPushButton *m_delete;

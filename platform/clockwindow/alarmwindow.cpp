@@ -59,7 +59,7 @@ struct AlarmWindow::Private
     QStackedWidget *pages = nullptr;
     QWidget *listPage = nullptr;
     QPushButton *add = nullptr;
-    QLabel *banner = nullptr;
+    NoteLabel *banner = nullptr;
     QScrollArea *scroll = nullptr;
     QWidget *rowsBox = nullptr;
     QVBoxLayout *rowsLayout = nullptr;
@@ -101,9 +101,7 @@ struct AlarmWindow::Private
         if (where == editor) {
             editor->showProblem(text);
         } else {
-            banner->setText(text);
-            banner->setAccessibleDescription(text);
-            banner->setVisible(!text.isEmpty());
+            banner->say(text);
             bannerIsRefusal = !text.isEmpty();
         }
     }
@@ -469,9 +467,9 @@ void AlarmWindow::updateRows()
         d->bannerIsRefusal = false;
     }
     if (!available && !d->alarms.isEmpty() && !(d->bannerIsRefusal && d->banner->isVisibleTo(this))) {
-        d->banner->setText(FailureText::listOutOfDate());
-        d->banner->setAccessibleDescription(d->banner->text());
-        d->banner->show();
+        // Said once, not at every read that fails.
+        if (d->banner->isHidden() || d->banner->text() != FailureText::listOutOfDate())
+            d->banner->say(FailureText::listOutOfDate());
     }
 }
 

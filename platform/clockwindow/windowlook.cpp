@@ -4,6 +4,8 @@
 #include "windowlook.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
@@ -330,13 +332,47 @@ void FramedCheckBox::paintEvent(QPaintEvent *event)
     }
 }
 
+namespace {
+
+// A label reads as static text, which a screen reader passes over when it
+// appears: a note is an alert, which it says.
+class NoteAccessible : public QAccessibleWidget
+{
+public:
+    explicit NoteAccessible(QWidget *note)
+        : QAccessibleWidget(note, QAccessible::AlertMessage)
+    {
+    }
+};
+
+QAccessibleInterface *noteAccessible(const QString &, QObject *object)
+{
+    auto *note = dynamic_cast<NoteLabel *>(object);
+    return note ? new NoteAccessible(note) : nullptr;
+}
+
+} // namespace
+
 NoteLabel::NoteLabel(QWidget *parent)
     : QLabel(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(noteAccessible), true);
+    Q_UNUSED(accessible)
     setPalette(looks().note);
     const int inset = borderWidth + notePadding;
     setContentsMargins(inset, inset, inset, inset);
     indentText(this);
+}
+
+void NoteLabel::say(const QString &text)
+{
+    setText(text);
+    setAccessibleDescription(text);
+    setVisible(!text.isEmpty());
+    if (!text.isEmpty()) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void NoteLabel::changeEvent(QEvent *event)

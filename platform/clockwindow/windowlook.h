@@ -68,11 +68,15 @@ private:
     qreal m_frameRadius;
 };
 
-// A problem said in a red box.
+// A problem said in a red box; to a screen reader an alert, announced when
+// it is said.
 class NoteLabel : public QLabel
 {
 public:
     explicit NoteLabel(QWidget *parent = nullptr);
+    // Shows the text (its accessible description too) and announces it;
+    // hides the label for no text.
+    void say(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -5,8 +5,10 @@
 // change with one D-Bus error after another: each is said in words a
 // person understands, and what was typed stays.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -23,6 +25,15 @@
 namespace {
 
 const uint cookie = 7;
+
+// Read as a screen reader reads it: an alert (which it says when it
+// appears, where static text is passed over) with the words shown.
+bool isAlertSaying(QLabel *label, const QString &words)
+{
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(label);
+    return read && read->role() == QAccessible::AlertMessage && read->text(QAccessible::Description) == words
+           && !read->state().invisible;
+}
 
 } // namespace
 
@@ -142,6 +153,7 @@ void AlarmWindowRefusalsTest::refusedSaveSaysWhyAndKeepsTyping()
     editor->findChild<QPushButton *>(QStringLiteral("save"))->click();
 
     QTRY_COMPARE(editor->problem(), QStringLiteral("The alarm was not saved. ") + words);
+    QVERIFY(isAlertSaying(editor->findChild<QLabel *>(QStringLiteral("problem")), editor->problem()));
     QVERIFY(m_window->isEditing());
     QCOMPARE(title->text(), QStringLiteral("Typed, not lost"));
     QVERIFY(monday->isChecked());
@@ -171,6 +183,7 @@ void AlarmWindowRefusalsTest::refusedSwitchSaysWhyAndStaysOn()
     QTRY_COMPARE(m_window->listProblem(),
                  QStringLiteral("The alarm was not switched. The alarm service could not write its store. The disk "
                                 "may be full or read-only."));
+    QVERIFY(isAlertSaying(m_window->findChild<QLabel *>(QStringLiteral("banner")), m_window->listProblem()));
     // The switch shows what is stored.
     QVERIFY(toggle->isChecked());
     QCOMPARE(changeCalls().value(0).method, QStringLiteral("replace_event"));
