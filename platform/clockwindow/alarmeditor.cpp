@@ -9,6 +9,7 @@
 #include "windowlook.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,6 +31,27 @@
 namespace ClockWindow {
 
 namespace {
+
+// A form laid out by the row heights of the width it is given. QFormLayout
+// keeps one set of row heights, and the question about its size hint's
+// width that every hint of the page above it asks replaces them without
+// marking them stale: the next layout at the page's own width took them,
+// the days one line tall under the title field, "Alarm on" over the
+// sound's buttons. Measured at another width first, the form measures the
+// width it is given anew. (At its hint's width exactly it keeps that
+// width's heights, which are the right ones.)
+class SteadyFormLayout : public QFormLayout
+{
+public:
+    void setGeometry(const QRect &rect) override
+    {
+        if (hasHeightForWidth() && rect.width() != sizeHint().width()) {
+            heightForWidth(1);
+            heightForWidth(rect.width());
+        }
+        QFormLayout::setGeometry(rect);
+    }
+};
 
 // The daemon takes an event's texts up to a size; a title this long keeps
 // every alarm well inside it.
@@ -199,7 +221,7 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     saveKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(saveKey, &QShortcut::activated, this, &AlarmEditor::saveRequested);
 
-    auto *form = new QFormLayout;
+    auto *form = new SteadyFormLayout;
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     form->addRow(qtTrId("qtn_cloc_field_time"), m_time);
     form->addRow(qtTrId("qtn_cloc_field_repeat"), daysBox);
@@ -235,7 +257,7 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     fieldsLayout->addLayout(ringBox);
     fieldsLayout->addWidget(m_problem);
     fieldsLayout->addStretch();
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("editorScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -313,6 +335,14 @@ Clock::ZtAlarmEvent AlarmEditor::alarm() const
 void AlarmEditor::showProblem(const QString &text)
 {
     m_problem->say(text);
+    if (text.isEmpty() || !isVisible())
+        return;
+    // The reason is said where it is read: the page laid out at once, with
+    // the fields as tall as they now need, and scrolled to it.
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll->widget(), &relayout);
+    QCoreApplication::sendEvent(m_scroll, &relayout);
+    m_scroll->ensureWidgetVisible(m_problem);
 }
 
 void AlarmEditor::setRingState(const QVariantMap &state, const QString &text)

@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTimeEdit;
 
@@ -92,6 +93,7 @@ private:
     QPushButton *m_cancelSnooze;
     bool m_skipPending = false;
     NoteLabel *m_problem;
+    QScrollArea *m_scroll;
     QPushButton *m_save;
     QPushButton *m_cancel;
     QPushButton *m_delete;

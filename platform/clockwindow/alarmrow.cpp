@@ -84,7 +84,10 @@ AlarmRow::AlarmRow(const AlarmText &text, QWidget *parent)
     setObjectName(QStringLiteral("alarmRow"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its texts at the width it is given: a fixed height would
+    // be the hint's, measured at a width the row may not have, and a narrow
+    // list would cut the row's lines and leave gaps between the rows.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     // The switch's frame follows the card's corners.
@@ -232,7 +235,8 @@ void AlarmRow::keyPressEvent(QKeyEvent *event)
 
 QSize AlarmRow::sizeHint() const
 {
-    // Any width will do: the list gives the rows its own.
+    // Any width will do: the list gives the rows its own width and lays
+    // them out by heightForWidth() at it.
     constexpr int usualWidth = 400;
     return QSize(usualWidth, heightForWidth(usualWidth));
 }

@@ -16,9 +16,12 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimeEdit>
@@ -189,6 +192,7 @@ private slots:
     void deleteFromTheKeyboard();
     void partsFramedWithoutStyleSheet();
     void longTitlesWrapInsideTheRow();
+    void rowsAsTallAsTheirTextsAtEveryWidth();
     void alarmAddedElsewhereAppears();
     void hiddenWindowReadsNothingUntilShown();
     void absentDaemonIsSaidAndTypingKept();
@@ -206,6 +210,7 @@ private slots:
     void tabFollowsTheButtonsOrder();
     void unplayableSoundIsSaid_data();
     void unplayableSoundIsSaid();
+    void refusedSaveKeepsThePageLaidOut();
 
 private:
     void removeAll();
@@ -603,6 +608,45 @@ void AlarmWindowTest::longTitlesWrapInsideTheRow()
     QVERIFY(QTest::qWaitForWindowExposed(&row));
     QVERIFY(row.rect().contains(row.toggle()->geometry()));
     QCOMPARE(row.titleText(), QString(80, QLatin1Char('x')));
+}
+
+// Each row as tall as its texts at the width the list gives it, and the rows
+// only the list's spacing apart, as the window is made narrower and wider:
+// at 360 px the rows were as tall as at 400 px, cut their last lines and
+// stood in gaps of their own.
+void AlarmWindowTest::rowsAsTallAsTheirTextsAtEveryWidth()
+{
+    const long work = addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true));
+    QVERIFY(work != -1);
+    QVERIFY(addToStore(makeAlarm(QTime(9, 0),
+                                 QStringLiteral("A long title with many words that wraps over several lines"),
+                                 {0, 6}, true)) != -1);
+    QVERIFY(addToStore(makeAlarm(QTime(6, 0), QStringLiteral("Tennis"), {5}, true)) != -1);
+    const QDBusMessage snoozed = callRing(QStringLiteral("snooze"), {QVariant::fromValue(uint(work)), 10u});
+    QVERIFY2(snoozed.type() == QDBusMessage::ReplyMessage, qPrintable(snoozed.errorMessage()));
+    waitForTriggers(3);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 3);
+    // A row with a title, days, its state and the time left.
+    QTRY_VERIFY(m_window->rows().at(0)->leftText().contains(QLatin1Char('\n')));
+    const int spacing = m_window->findChild<QWidget *>(QStringLiteral("rowsBox"))->layout()->spacing();
+    for (int width : {360, 480, 360}) {
+        m_window->resize(width, 640);
+        settleLayouts();
+        const QList<ClockWindow::AlarmRow *> rows = m_window->rows();
+        for (int i = 0; i < rows.size(); ++i) {
+            const ClockWindow::AlarmRow *row = rows.at(i);
+            const QString where = QStringLiteral("%1 px, row %2").arg(width).arg(i);
+            QVERIFY2(row->width() > 0 && row->width() < width, qPrintable(where));
+            QVERIFY2(row->height() == row->heightForWidth(row->width()),
+                     qPrintable(QStringLiteral("%1: %2 tall, needs %3")
+                                    .arg(where).arg(row->height()).arg(row->heightForWidth(row->width()))));
+            if (i > 0) {
+                const int gap = row->y() - rows.at(i - 1)->geometry().bottom() - 1;
+                QVERIFY2(gap == spacing, qPrintable(QStringLiteral("%1: %2 px above").arg(where).arg(gap)));
+            }
+        }
+    }
 }
 
 void AlarmWindowTest::alarmAddedElsewhereAppears()
@@ -1077,6 +1121,92 @@ void AlarmWindowTest::unplayableSoundIsSaid()
     QTest::keyClick(title, Qt::Key_Return);
     QVERIFY(!m_window->isEditing());
     QCOMPARE(storedAlarm(QStringLiteral("Chosen")).getSound(), path);
+}
+
+// A refused save on a page that scrolls: the page keeps its layout (no part
+// over another, the days all inside their box) and brings the reason into
+// view, before and after the window is resized. The reason used to land
+// below the view, with the days' box one line tall under the title field.
+void AlarmWindowTest::refusedSaveKeepsThePageLaidOut()
+{
+    const long work = addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true));
+    QVERIFY(work != -1);
+    const QDBusMessage snoozed = callRing(QStringLiteral("snooze"), {QVariant::fromValue(uint(work)), 10u});
+    QVERIFY2(snoozed.type() == QDBusMessage::ReplyMessage, qPrintable(snoozed.errorMessage()));
+    waitForTriggers(1);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("alarms\n") > 0);
+    file.close();
+
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    QTRY_VERIFY(!m_window->rows().at(0)->stateText().isEmpty());
+    m_window->editAlarm(0);
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    QVERIFY(!editor->findChild<QPushButton *>(QStringLiteral("cancelSnooze"))->isHidden());
+    QVERIFY(!editor->findChild<QPushButton *>(QStringLiteral("skipNext"))->isHidden());
+    editor->setSoundChooser([text](QWidget *) { return text; });
+    editor->findChild<QPushButton *>(QStringLiteral("chooseSound"))->click();
+    QVERIFY(!editor->soundNote().isEmpty());
+    auto *title = editor->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    title->setText(QStringLiteral("Typed, not lost"));
+    settleLayouts();
+    auto *scroll = editor->findChild<QScrollArea *>(QStringLiteral("editorScroll"));
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+
+    QVERIFY(Clock::ZtAlarm().remove(work));
+    QTest::keyClick(title, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_window->isEditing());
+    QTRY_COMPARE(editor->problem(), QStringLiteral("The alarm was not saved. This alarm no longer exists. It was "
+                                                   "changed or deleted elsewhere."));
+    QCOMPARE(title->text(), QStringLiteral("Typed, not lost"));
+    QVERIFY(!editor->soundNote().isEmpty());
+
+    auto *fields = editor->findChild<QWidget *>(QStringLiteral("editorFields"));
+    auto *days = editor->findChild<QWidget *>(QStringLiteral("daysField"));
+    auto *problem = editor->findChild<QLabel *>(QStringLiteral("problem"));
+    const auto name = [](const QWidget *part) {
+        return part->objectName().isEmpty() ? QString::fromLatin1(part->metaObject()->className())
+                                            : part->objectName();
+    };
+    // The reason in the view, and the page laid out with it, at the window's
+    // size and at others.
+    settleLayouts();
+    const QRect shown(problem->mapTo(scroll->viewport(), QPoint(0, 0)), problem->size());
+    QVERIFY2(scroll->viewport()->rect().contains(shown),
+             qPrintable(QStringLiteral("the reason at %1, %2 tall, in a view %3 tall")
+                            .arg(shown.y()).arg(shown.height()).arg(scroll->viewport()->height())));
+    for (const QSize &size : {QSize(480, 720), QSize(480, 600), QSize(480, 720)}) {
+        m_window->resize(size);
+        settleLayouts();
+        const QString at = QStringLiteral("%1x%2: ").arg(size.width()).arg(size.height());
+        // The parts of the page each as tall as they need, none over another.
+        QList<QWidget *> parts;
+        for (QWidget *part : fields->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (part->isVisibleTo(fields))
+                parts << part;
+        }
+        for (int i = 0; i < parts.size(); ++i) {
+            QWidget *part = parts.at(i);
+            const int needs = part->hasHeightForWidth() ? part->heightForWidth(part->width())
+                                                        : part->minimumSizeHint().height();
+            QVERIFY2(part->height() >= needs, qPrintable(at + QStringLiteral("%1 %2 tall, needs %3")
+                                                                  .arg(name(part)).arg(part->height()).arg(needs)));
+            for (int j = 0; j < i; ++j) {
+                QVERIFY2(!part->geometry().intersects(parts.at(j)->geometry()),
+                         qPrintable(at + name(part) + QStringLiteral(" over ") + name(parts.at(j))));
+            }
+        }
+        for (QWidget *day : days->findChildren<QCheckBox *>()) {
+            QVERIFY2(days->rect().contains(day->geometry()),
+                     qPrintable(at + QStringLiteral("%1 outside the days' box").arg(name(day))));
+        }
+    }
+    QCOMPARE(title->text(), QStringLiteral("Typed, not lost"));
 }
 
 QTEST_MAIN(AlarmWindowTest)
