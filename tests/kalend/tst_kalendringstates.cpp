@@ -81,6 +81,8 @@ private slots:
     void resumed_data();
     void resumed();
     void triggerOfFollowsSnoozeAndSkip();
+    void latestDueFarAhead_data();
+    void latestDueFarAhead();
     void deadlines();
     void storedForm_data();
     void storedForm();
@@ -549,6 +551,41 @@ void TestRingStates::settings()
     QCOMPARE(back.value(QStringLiteral("ring_minutes")).toUInt(), ringMinutes);
     QCOMPARE(back.value(QStringLiteral("max_snoozes")).toUInt(), maxSnoozes);
     QCOMPARE(back.value(QStringLiteral("grace_minutes")).toUInt(), graceMinutes);
+}
+
+void TestRingStates::latestDueFarAhead_data()
+{
+    QTest::addColumn<qint64>("every");
+    QTest::addColumn<qint64>("ahead");
+    QTest::addColumn<int>("passedOver");
+    // Every occurrence before the latest one counts, the first included.
+    QTest::addRow("daily, three days") << day << 3 * day + 5 * minute << 3;
+    QTest::addRow("daily, 999 days") << day << 999 * day << 999;
+    // A device that starts in 1970 and sets its clock from the network.
+    QTest::addRow("daily, 56 years") << day << 56 * 365 * day + 7 << -1;
+    QTest::addRow("every minute, a year") << minute << 365 * day + 30 << -1;
+}
+
+// However far the clock went, the occurrence that rings late is the last one
+// at or before now, found in bounded work.
+void TestRingStates::latestDueFarAhead()
+{
+    QFETCH(qint64, every);
+    QFETCH(qint64, ahead);
+    QFETCH(int, passedOver);
+    RingSubject subject = daily();
+    int asked = 0;
+    subject.nextOccurrence = [every, &asked](qint64 after) {
+        ++asked;
+        return after < base ? base : base + ((after - base) / every + 1) * every;
+    };
+    const qint64 now = base + ahead;
+    RingStep step;
+    const qint64 latest = RingStates::latestDue(record(RingState::Upcoming), subject, base, now, &step);
+    QCOMPARE(latest, base + (ahead / every) * every);
+    QCOMPARE(step.passedOver, passedOver);
+    QCOMPARE(step.firstPassedOver, base);
+    QVERIFY2(asked < 5000, qPrintable(QString::number(asked)));
 }
 
 QTEST_GUILESS_MAIN(TestRingStates)

@@ -813,6 +813,10 @@ void EventQueue::resumeAfterDowntime()
             qCWarning(lcKalendd, "kalendd: event %u came due at %s too while the daemon was not running; counted "
                                  "as missed",
                       cookie, qPrintable(instantText(step.firstPassedOver)));
+        else if (step.passedOver < 0)
+            qCWarning(lcKalendd, "kalendd: event %u came due many more times from %s while the daemon was not "
+                                 "running; counted as missed",
+                      cookie, qPrintable(instantText(step.firstPassedOver)));
         else if (step.passedOver > 1)
             qCWarning(lcKalendd, "kalendd: event %u came due %d more times from %s while the daemon was not "
                                  "running; counted as missed",

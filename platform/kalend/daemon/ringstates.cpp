@@ -17,6 +17,9 @@ namespace {
 // occurrence by occurrence; beyond this many the latest one found stands
 // for the rest, which are all long past the grace period anyway.
 constexpr int maxMissedSteps = 100000;
+// Occurrences passed over that are counted one by one; beyond, the latest
+// is searched for.
+constexpr int countedSteps = 1000;
 
 bool fail(QueueError *error, const QString &name, const QString &message)
 {
@@ -65,16 +68,35 @@ qint64 RingStates::latestDue(const RingRecord &ring, const RingSubject &subject,
     qint64 latest = due;
     if (subject.singleShot)
         return latest;
-    for (int steps = 0; steps < maxMissedSteps; ++steps) {
-        const qint64 next = unskipped(ring, subject, latest);
-        if (next == Schedule::never || next <= latest || next > now)
-            break;
-        if (step) {
-            if (step->passedOver == 0)
-                step->firstPassedOver = latest;
-            ++step->passedOver;
+    const auto stepOn = [&](int maxSteps, int *passed) {
+        for (int steps = 0; steps < maxSteps; ++steps) {
+            const qint64 next = unskipped(ring, subject, latest);
+            if (next == Schedule::never || next <= latest || next > now)
+                return true;
+            ++*passed;
+            latest = next;
         }
-        latest = next;
+        return false;
+    };
+    int passed = 0;
+    if (!stepOn(countedSteps, &passed)) {
+        // Many went by (a clock set years ahead, as on a device that starts
+        // in 1970, or a long downtime): the latest is looked for back from
+        // now in spans that double, not one occurrence after another.
+        for (qint64 span = 86400; now - span > latest; span *= 2) {
+            const qint64 first = unskipped(ring, subject, now - span);
+            if (first != Schedule::never && first > latest && first <= now) {
+                latest = first;
+                break;
+            }
+        }
+        int more = 0;
+        stepOn(maxMissedSteps, &more);
+        passed = -1;
+    }
+    if (step && passed != 0) {
+        step->passedOver = passed;
+        step->firstPassedOver = due;
     }
     return latest;
 }

@@ -42,7 +42,8 @@ struct RingStep
     qint64 trigger = -1;
     bool stopApplication = false;
     // Occurrences before the one that rings late or is missed that also
-    // came due unheard (while the daemon did not run), and the first of them.
+    // came due unheard (while the daemon did not run), and the first of them;
+    // -1 for too many to count.
     int passedOver = 0;
     qint64 firstPassedOver = 0;
 };
@@ -75,7 +76,7 @@ public:
     static qint64 triggerOf(const RingRecord &ring, const RingSubject &subject, qint64 after);
     // The latest occurrence from `due` on that lies at or before `now`,
     // passing over what the record skips; `step` (may be null) counts the
-    // ones before it.
+    // ones before it. Bounded work however far `now` lies ahead.
     static qint64 latestDue(const RingRecord &ring, const RingSubject &subject, qint64 due, qint64 now,
                             RingStep *step);
     // The zone changed: a skipped occurrence and one snoozed ahead of time
