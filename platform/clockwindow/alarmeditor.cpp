@@ -262,6 +262,9 @@ AlarmEditor::AlarmEditor(const AlarmText &text, const QString &localeName, QWidg
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own, which a screen reader would read as an unnamed
+    // frame: the fields in it take focus, and it scrolls to each.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(fields);
     buttons->setContentsMargins(16, 8, 16, 12);
 

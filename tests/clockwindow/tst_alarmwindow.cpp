@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -211,6 +212,7 @@ private slots:
     void unplayableSoundIsSaid_data();
     void unplayableSoundIsSaid();
     void refusedSaveKeepsThePageLaidOut();
+    void everyTabStopOfThePageIsNamed();
 
 private:
     void removeAll();
@@ -1207,6 +1209,38 @@ void AlarmWindowTest::refusedSaveKeepsThePageLaidOut()
         }
     }
     QCOMPARE(title->text(), QStringLiteral("Typed, not lost"));
+}
+
+// Every stop of Tab on the alarm's page is named for a screen reader; the
+// page's scrolling frame, which says nothing, is no stop.
+void AlarmWindowTest::everyTabStopOfThePageIsNamed()
+{
+    showWindow();
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(m_window->isEditing());
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY(first);
+    QStringList stops;
+    QStringList unnamed;
+    QWidget *at = first;
+    QList<QWidget *> seen;
+    // Tab also steps through the time field's parts before it leaves it.
+    for (int i = 0; i < 80 && at; ++i) {
+        if (!seen.contains(at)) {
+            seen << at;
+            QAccessibleInterface *read = QAccessible::queryAccessibleInterface(at);
+            const QString name = read ? read->text(QAccessible::Name).trimmed() : QString();
+            stops << at->objectName();
+            if (name.isEmpty())
+                unnamed << at->objectName() + QLatin1Char(' ') + QLatin1String(at->metaObject()->className());
+        } else if (at == first && seen.size() > 1) {
+            break;
+        }
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+    }
+    QVERIFY2(stops.size() > 5, qPrintable(stops.join(QLatin1Char(','))));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char(','))));
 }
 
 QTEST_MAIN(AlarmWindowTest)
