@@ -14,13 +14,16 @@
 #include <vapplicationifproxy.h>
 
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 namespace ClockWindow {
 
 struct Application::Private
 {
     QPointer<AlarmWindow> alarmWindow;
+    bool windowFitted = false;
     bool exported = false;
     // Ringing: what the time daemon calls when an alarm is due.
     std::unique_ptr<ClockRing::AlarmSound> sound;
@@ -102,8 +105,10 @@ ClockRing::RingClient *Application::ringClient() const
 
 AlarmWindow *Application::alarmWindow()
 {
-    if (!d->alarmWindow)
+    if (!d->alarmWindow) {
         d->alarmWindow = new AlarmWindow(AlarmList::readAhead());
+        d->windowFitted = false;
+    }
     return d->alarmWindow;
 }
 
@@ -116,6 +121,14 @@ void Application::launch(const QStringList &)
 {
     // One view only: every launch opens the alarm list.
     AlarmWindow *window = alarmWindow();
+    // A handset's screen may be smaller than the window's own size; the
+    // first showing takes what the screen has room for, and later ones keep
+    // what the person or the window manager made of it.
+    if (!d->windowFitted) {
+        d->windowFitted = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            window->resize(window->size().boundedTo(screen->availableGeometry().size()));
+    }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();

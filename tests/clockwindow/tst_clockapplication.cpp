@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -70,17 +71,25 @@ void ClockApplicationTest::launchShowsThenRaisesOneWindow()
     QTRY_COMPARE(launched.count(), 1);
     QPointer<ClockWindow::AlarmWindow> window = clock.alarmWindow();
     QVERIFY(window->isVisible());
+    // The window's own height (720) is more than the test screen's (600):
+    // it opens as large as the screen has room for, no larger.
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY2(room.height() < 720, "the screen is to be smaller than the window");
+    QCOMPARE(window->height(), room.height());
+    QVERIFY(window->width() <= room.width());
 
     // Hidden (closed by the person) or minimised: the next launch brings the
     // same window back.
     window->showMinimized();
     window->hide();
+    window->resize(window->width(), 500);
     QVERIFY(!window->isVisible());
     launch();
     QTRY_COMPARE(launched.count(), 2);
     QCOMPARE(clock.alarmWindow(), window.data());
     QVERIFY(window->isVisible());
     QVERIFY(!(window->windowState() & Qt::WindowMinimized));
+    QCOMPARE(window->height(), 500);
     const QWidgetList tops = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(tops.cbegin(), tops.cend(),
                            [](QWidget *w) { return qobject_cast<ClockWindow::AlarmWindow *>(w) != nullptr; }),
