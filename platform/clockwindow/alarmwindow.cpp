@@ -439,9 +439,14 @@ void AlarmWindow::updateRows()
     d->filled = 0;
     ++d->fillRound;
     // Rows are kept and refilled, so that the focus stays where it was
-    // when the list changes under it; those left over go.
-    for (int i = d->alarms.size(); i < d->rows.size(); ++i)
-        d->rows.at(i)->hide();
+    // when the list changes under it; those left over go. Hidden, they
+    // would still stand in the accessibility tree as buttons of old alarms.
+    while (d->rows.size() > d->alarms.size()) {
+        AlarmRow *row = d->rows.takeLast();
+        // Hiding first hands a focus it holds on, as for any hidden widget.
+        row->hide();
+        row->deleteLater();
+    }
     fillRows(rowsAtOnce);
     const int focusedAt = focusedCookie != -1 ? indexOfAlarm(focusedCookie) : -1;
     if (focusedAt >= 0) {

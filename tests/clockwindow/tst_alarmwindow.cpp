@@ -550,8 +550,10 @@ void AlarmWindowTest::deleteFromTheKeyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(!m_window->isEditing());
     QCOMPARE(storedTitles(), QStringList{QStringLiteral("Later")});
-    QTRY_VERIFY(m_window->rows().at(1)->isHidden());
+    QTRY_COMPARE(m_window->rows().size(), 1);
     QCOMPARE(m_window->rows().at(0)->alarm().getTitle(), QStringLiteral("Later"));
+    // Gone, not hidden: a screen reader lists hidden widgets too.
+    QTRY_COMPARE(m_window->findChildren<ClockWindow::AlarmRow *>().size(), 1);
 }
 
 void AlarmWindowTest::partsFramedWithoutStyleSheet()
