@@ -5,6 +5,8 @@
 
 #include "windowdrawn.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,6 +24,23 @@ namespace {
 constexpr int touchTarget = 72;
 constexpr int usualSnoozeLengths[] = {5, 10, 15, 20, 30};
 constexpr int maxSnoozeMinutes = 255; // what an alarm record can hold
+
+int keyGuard = 1000;
+
+// To a screen reader the window is an alert, read whole when it comes, as a
+// message box is; and why an answer failed is an alert too, said when it is
+// shown (a label reads as static text, which a reader passes over).
+QAccessibleInterface *ringAccessible(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    if (qobject_cast<RingingWindow *>(widget)
+        || (widget->objectName() == QLatin1String("ringFailure")
+            && qobject_cast<RingingWindow *>(widget->parentWidget())))
+        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+    return nullptr;
+}
 
 void scaleFont(QWidget *widget, double factor, bool bold)
 {
@@ -43,6 +62,8 @@ RingingWindow::RingingWindow(QWidget *parent)
     , m_dismiss(new QPushButton(this))
     , m_failure(new QLabel(this))
 {
+    static const bool accessible = (QAccessible::installFactory(ringAccessible), true);
+    Q_UNUSED(accessible)
     setObjectName(QStringLiteral("ringingWindow"));
     m_time->setObjectName(QStringLiteral("ringTime"));
     m_titleLabel->setObjectName(QStringLiteral("ringTitle"));
@@ -94,6 +115,9 @@ RingingWindow::RingingWindow(QWidget *parent)
     setTabOrder(m_snooze, m_dismiss);
     setTabOrder(m_dismiss, m_snoozeLength);
     m_snooze->setFocus();
+    for (QWidget *control : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_snoozeLength),
+                             static_cast<QWidget *>(m_snooze), static_cast<QWidget *>(m_dismiss)})
+        control->installEventFilter(this);
 
     connect(new WindowDrawn(this), &WindowDrawn::drawn, this, [this] { emit shownOnScreen(m_cookie); });
     connect(m_snooze, &QPushButton::clicked, this, [this] { answer(true); });
@@ -123,11 +147,18 @@ void RingingWindow::setRing(uint cookie, const QString &title, const QString &ti
     // An alarm without a usable length of its own snoozes for the usual 10.
     m_snoozeLength->setCurrentIndex(own >= 0 ? own : choices.indexOf(10));
     m_finished = false;
-    m_waiting = false;
-    m_snooze->setEnabled(true);
-    m_dismiss->setEnabled(true);
     showFailure(QString());
     retranslate();
+}
+
+int RingingWindow::keyGuardMilliseconds()
+{
+    return keyGuard;
+}
+
+void RingingWindow::setKeyGuardMilliseconds(int milliseconds)
+{
+    keyGuard = milliseconds;
 }
 
 int RingingWindow::chosenSnoozeMinutes() const
@@ -138,11 +169,13 @@ int RingingWindow::chosenSnoozeMinutes() const
 void RingingWindow::showFailure(const QString &text)
 {
     m_waiting = false;
-    m_snooze->setEnabled(true);
-    m_dismiss->setEnabled(true);
     m_failure->setText(text);
     m_failure->setAccessibleName(text);
     m_failure->setVisible(!text.isEmpty());
+    if (!text.isEmpty()) {
+        QAccessibleEvent alert(m_failure, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void RingingWindow::finish()
@@ -156,10 +189,10 @@ void RingingWindow::answer(bool snooze)
     if (m_waiting || m_finished)
         return;
     // One answer at a time: a second press before the daemon's reply would
-    // snooze a ring that a dismiss is already ending.
+    // snooze a ring that a dismiss is already ending. The buttons stay
+    // enabled: disabling the one with the focus would move it on, and a
+    // screen reader would say the next control as if it had been pressed.
     m_waiting = true;
-    m_snooze->setEnabled(false);
-    m_dismiss->setEnabled(false);
     m_failure->hide();
     if (snooze)
         emit snoozeRequested(m_cookie, chosenSnoozeMinutes());
@@ -183,7 +216,19 @@ void RingingWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_activeSince.start();
     QWidget::changeEvent(event);
+}
+
+bool RingingWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys pressed just as the window took the keyboard were meant for the
+    // window that had it: a space typed into a text must not snooze.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        && keyGuard > 0 && m_activeSince.isValid() && !m_activeSince.hasExpired(keyGuard))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void RingingWindow::retranslate()

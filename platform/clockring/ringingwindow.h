@@ -4,6 +4,7 @@
 #ifndef CLOCKRING_RINGINGWINDOW_H
 #define CLOCKRING_RINGINGWINDOW_H
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QWidget>
 
@@ -39,6 +40,11 @@ public:
     // The lengths offered: the alarm's own and the usual ones, shortest first.
     static QList<int> snoozeChoices(int ownMinutes);
 
+    // How long after the window takes the keyboard its keys are not taken
+    // as an answer: the person was typing elsewhere when it came.
+    static int keyGuardMilliseconds();
+    static void setKeyGuardMilliseconds(int milliseconds);
+
 signals:
     void snoozeRequested(uint cookie, int minutes);
     void dismissRequested(uint cookie);
@@ -46,6 +52,7 @@ signals:
     void shownOnScreen(uint cookie);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -57,6 +64,7 @@ private:
     QString m_title;
     bool m_finished = false;
     bool m_waiting = false;
+    QElapsedTimer m_activeSince;
     QLabel *m_time;
     QLabel *m_titleLabel;
     QLabel *m_snoozeLabel;

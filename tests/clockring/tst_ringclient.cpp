@@ -60,6 +60,7 @@ private slots:
     void snoozeFromTheWindow();
     void dismissByKeyboard();
     void returnSnoozesFirst();
+    void keysTypedAsItComesAnswerNothing();
     void closingTheWindowSnoozes();
     void refusedAnswerRingsOn_data();
     void refusedAnswerRingsOn();
@@ -106,6 +107,8 @@ void TestRingClient::initTestCase()
     m_locale.reset(new VLocale(QStringLiteral("en_US")));
     m_locale->installTrCatalog(QStringLiteral("clock"));
     VLocale::setDefault(*m_locale);
+    // The keyboard tests press at once; the guard has a test of its own.
+    RingingWindow::setKeyGuardMilliseconds(0);
 }
 
 void TestRingClient::init()
@@ -126,6 +129,7 @@ void TestRingClient::init()
 
 void TestRingClient::cleanup()
 {
+    RingingWindow::setKeyGuardMilliseconds(0);
     m_caller.reset();
     m_client.reset();
     m_ringSound.reset();
@@ -280,6 +284,29 @@ void TestRingClient::returnSnoozesFirst()
     QCOMPARE(m_daemon->calls, QStringList{QStringLiteral("snooze 7 10")});
 }
 
+void TestRingClient::keysTypedAsItComesAnswerNothing()
+{
+    // The person was typing when the window took the keyboard: a space or a
+    // Return that follows at once is not an answer.
+    RingingWindow::setKeyGuardMilliseconds(60 * 60 * 1000);
+    QVERIFY(callRing(cookie, attributes(QStringLiteral("Work"))));
+    QPointer<RingingWindow> window = waitForWindow(cookie);
+    QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *snooze = window->findChild<QPushButton *>(QStringLiteral("snooze"));
+    QCOMPARE(QApplication::focusWidget(), snooze);
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QVERIFY(window->isVisible());
+    QCOMPARE(m_client->ringing(), QList<uint>{cookie});
+    // A touch is an answer: the dismiss is the only one the daemon gets.
+    QSignalSpy ended(m_client.get(), &RingClient::ringEnded);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("dismiss")), Qt::LeftButton);
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(m_daemon->calls, QStringList{QStringLiteral("dismiss 7")});
+}
+
 void TestRingClient::closingTheWindowSnoozes()
 {
     QVERIFY(callRing(cookie, attributes(QStringLiteral("Work"))));
@@ -327,6 +354,10 @@ void TestRingClient::refusedAnswerRingsOn()
     QCOMPARE(failure->text(), text);
     QVERIFY(window && window->isVisible());
     QVERIFY(dismiss->isEnabled());
+    // The press keeps the focus where it was, for the next try; the reason
+    // is said to a screen reader as it comes.
+    QCOMPARE(window->focusWidget(), dismiss);
+    QCOMPARE(QAccessible::queryAccessibleInterface(failure)->role(), QAccessible::AlertMessage);
     // Unanswered, it rings on.
     QVERIFY(m_ringSound->isPlaying());
     QCOMPARE(m_client->ringing(), QList<uint>{cookie});
@@ -451,6 +482,8 @@ void TestRingClient::accessibleNamesAndRoles()
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
     QVERIFY(root);
     QCOMPARE(root->text(QAccessible::Name), QStringLiteral("Alarm ringing: 7:30\u202fAM, Wake up"));
+    // Read whole as it comes, as a message box is.
+    QCOMPARE(root->role(), QAccessible::AlertMessage);
 
     struct Expected
     {
