@@ -366,6 +366,15 @@ void AlarmEditor::setRingState(const QVariantMap &state, const QString &text)
         //% "Skip next ring"
         m_skip->setText(qtTrId("qtn_cloc_skip_next"));
     }
+    // A one-time alarm that rang out (or was dismissed ahead) has no next
+    // ring: the store has it off now. A page opened before follows, so that
+    // saving what was typed does not set it ringing again tomorrow; the
+    // person can still switch it on before saving.
+    if (!repeats && m_alarm.isEnabled()
+        && (name == QLatin1String("dismissed") || name == QLatin1String("missed"))) {
+        m_alarm.setEnabled(false);
+        m_enabled->setChecked(false);
+    }
     m_skip->setVisible(!state.isEmpty() && repeats && (m_skipPending || m_alarm.isEnabled()));
     m_cancelSnooze->setVisible(name == QLatin1String("snoozed"));
 }

@@ -198,6 +198,7 @@ private slots:
     void hiddenWindowReadsNothingUntilShown();
     void absentDaemonIsSaidAndTypingKept();
     void ringStatesShownAndChangedFromTheKeyboard();
+    void oneTimeAlarmOverWhileItsPageIsOpen();
     void focusStaysWithItsAlarm();
     void bannerGoesWhenTheDaemonIsBack();
     void timeFieldReadsAsTheList_data();
@@ -781,6 +782,41 @@ void AlarmWindowTest::ringStatesShownAndChangedFromTheKeyboard()
     QTest::keyClick(skip, Qt::Key_Space);
     QCOMPARE(editor->problem(),
              QStringLiteral("The next ring was not skipped. This alarm no longer exists. It was changed or deleted elsewhere."));
+}
+
+void AlarmWindowTest::oneTimeAlarmOverWhileItsPageIsOpen()
+{
+    // Nap rings once, today at 9:00, snoozed ahead of time; its page is
+    // open, a title half typed, when that snooze is dismissed.
+    const long nap = addToStore(makeAlarm(QTime(9, 0), QStringLiteral("Nap"), {}, true));
+    QVERIFY(nap != -1);
+    const QDBusMessage snoozed = callRing(QStringLiteral("snooze"), {QVariant::fromValue(uint(nap)), 10u});
+    QVERIFY2(snoozed.type() == QDBusMessage::ReplyMessage, qPrintable(snoozed.errorMessage()));
+    waitForTriggers(1);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    m_window->editAlarm(0);
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    QCOMPARE(editor->cookie(), nap);
+    auto *title = editor->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    auto *enabled = editor->findChild<QCheckBox *>(QStringLiteral("enabledField"));
+    QVERIFY(enabled->isChecked());
+    QVERIFY(tabTo(title));
+    QTest::keyClick(title, Qt::Key_End);
+    QTest::keyClicks(title, QStringLiteral(" (gym)"));
+    const QDBusMessage dismissed = callRing(QStringLiteral("dismiss"), {QVariant::fromValue(uint(nap))});
+    QVERIFY2(dismissed.type() == QDBusMessage::ReplyMessage, qPrintable(dismissed.errorMessage()));
+    waitForTriggers(0);
+    QTRY_VERIFY(!enabled->isChecked());
+    QCOMPARE(title->text(), QStringLiteral("Nap (gym)"));
+
+    // Saved, it keeps what was typed and stays over.
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(!m_window->isEditing());
+    QCOMPARE(storedTitles(), QStringList{QStringLiteral("Nap (gym)")});
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    QCOMPARE(Clock::Utility::alarmTriggerMap().size(), 0);
+    QVERIFY(!m_window->rows().at(0)->toggle()->isChecked());
 }
 
 void AlarmWindowTest::focusStaysWithItsAlarm()
