@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -69,6 +70,11 @@ struct VBasicListItem::Private
     QString subtitle;
     VImageWidget *image = nullptr;
     bool pressed = false;
+    // The key that pressed the item, until it is let go.
+    int pressedKey = 0;
+    // Focus that came from the keyboard shows; focus the window's activation
+    // gave the only item of a menu does not draw a frame round it.
+    bool showsFocus = false;
 
     bool hasIcon() const { return style == IconWithTitle || style == IconWithTitleAndSubtitle; }
     bool hasSubtitle() const { return style == TitleWithSubtitle || style == IconWithTitleAndSubtitle; }
@@ -87,6 +93,8 @@ VBasicListItem::VBasicListItem(ItemStyle style, QGraphicsItem *parent)
     d->image = new VImageWidget(this);
     d->image->setVisible(d->hasIcon());
     setAcceptedMouseButtons(Qt::LeftButton);
+    // Reached and tapped from the keyboard too: Tab, then Space or Return.
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(d->image, &VImageWidget::imageChanged, this, &VBasicListItem::contentChanged);
     connect(this, &VWidgetController::styleNameChanged, this, &VBasicListItem::contentChanged);
@@ -164,6 +172,66 @@ void VBasicListItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         emit clicked();
 }
 
+namespace {
+
+bool isActivationKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+}
+
+} // namespace
+
+void VBasicListItem::keyPressEvent(QKeyEvent *event)
+{
+    if (!isActivationKey(event->key()) || event->modifiers() & ~Qt::KeypadModifier) {
+        VWidgetController::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    d->showsFocus = true;
+    if (event->isAutoRepeat() || d->pressedKey)
+        return;
+    // A tap when the key is let go, as a button does: the pressed look shows
+    // meanwhile.
+    d->pressedKey = event->key();
+    d->pressed = true;
+    update();
+}
+
+void VBasicListItem::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->isAutoRepeat() || !d->pressedKey || event->key() != d->pressedKey) {
+        VWidgetController::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    d->pressedKey = 0;
+    d->pressed = false;
+    update();
+    emit clicked();
+}
+
+void VBasicListItem::focusInEvent(QFocusEvent *event)
+{
+    VWidgetController::focusInEvent(event);
+    d->showsFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                    || event->reason() == Qt::ShortcutFocusReason;
+    update();
+    notifyAccessibility(this, QAccessible::Focus);
+}
+
+void VBasicListItem::focusOutEvent(QFocusEvent *event)
+{
+    VWidgetController::focusOutEvent(event);
+    d->showsFocus = false;
+    // A key held as the focus went is no tap.
+    if (d->pressedKey) {
+        d->pressedKey = 0;
+        d->pressed = false;
+    }
+    update();
+}
+
 void VBasicListItem::resizeEvent(QGraphicsSceneResizeEvent *event)
 {
     VWidgetController::resizeEvent(event);
@@ -206,6 +274,14 @@ void VBasicListItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const Palette palette = paletteFor(styleName());
     const QRectF area = rect();
     painter->fillRect(area, d->pressed ? palette.pressed : palette.background);
+    if (d->showsFocus && hasFocus()) {
+        // Inside the item, where the menu's edge cannot cut it off.
+        painter->save();
+        painter->setPen(QPen(palette.pressed.lighter(130), 3));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(area.adjusted(1.5, 1.5, -1.5, -1.5));
+        painter->restore();
+    }
 
     const qreal lead = d->hasIcon() ? margin + iconSize + margin : margin;
     const qreal width = qMax<qreal>(0, area.width() - lead - margin);

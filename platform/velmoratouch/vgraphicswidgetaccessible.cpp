@@ -148,5 +148,9 @@ QAccessible::State VGraphicsWidgetAccessible::state() const
     }
     if (widget && !widget->isEnabled())
         state.disabled = true;
+    if (widget && widget->focusPolicy() != Qt::NoFocus) {
+        state.focusable = true;
+        state.focused = widget->hasFocus() && view && view->hasFocus();
+    }
     return state;
 }

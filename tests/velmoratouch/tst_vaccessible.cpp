@@ -219,6 +219,13 @@ void VAccessibleTest::hiddenIsInvisible()
     stage.item->imageWidget()->hide();
     QVERIFY(!of(stage.item)->state().invisible);
     QVERIFY(of(stage.item->imageWidget())->state().invisible);
+    // Reached from the keyboard: focusable, and focused with its window.
+    QVERIFY(of(stage.item)->state().focusable);
+    QVERIFY(!of(stage.item->imageWidget())->state().focusable);
+    stage.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&stage.view));
+    stage.item->setFocus(Qt::TabFocusReason);
+    QVERIFY(of(stage.item)->state().focused);
     stage.item->setEnabled(false);
     QVERIFY(of(stage.item)->state().disabled);
 }

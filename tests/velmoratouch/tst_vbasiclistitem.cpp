@@ -71,6 +71,7 @@ private slots:
     void pressNotEndingInsideIsNoTap();
     void otherButtonsAreNoTap();
     void clickIsATap();
+    void keysTapTheFocusedItem();
 
     void contentChanged_data();
     void contentChanged();
@@ -126,6 +127,32 @@ void VBasicListItemTest::clickIsATap()
     item.click();
     item.click();
     QCOMPARE(clicked.count(), 2);
+}
+
+void VBasicListItemTest::keysTapTheFocusedItem()
+{
+    Stage stage;
+    stage.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&stage.view));
+    // The menu's only item takes the focus with its window, and Tab finds it.
+    QTest::keyClick(&stage.view, Qt::Key_Tab);
+    QVERIFY(stage.item->hasFocus());
+    QSignalSpy clicked(stage.item, &VBasicListItem::clicked);
+    int taps = 0;
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(&stage.view, key);
+        QCOMPARE(clicked.count(), ++taps);
+    }
+    // Held down, the key taps once, when it is let go.
+    QTest::keyPress(&stage.view, Qt::Key_Space);
+    QTest::keyPress(&stage.view, Qt::Key_Space, {}, -1);
+    QCOMPARE(clicked.count(), taps);
+    QTest::keyRelease(&stage.view, Qt::Key_Space);
+    QCOMPARE(clicked.count(), ++taps);
+    // Other keys, and a modified Return, are no tap.
+    QTest::keyClick(&stage.view, Qt::Key_A);
+    QTest::keyClick(&stage.view, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(clicked.count(), taps);
 }
 
 void VBasicListItemTest::contentChanged_data()
