@@ -168,6 +168,8 @@ explain_second_terminal() {
     say "From another terminal, talk to this demo's time daemon; the item follows:"
     say "  cd $ROOT_DIR"
     say "  export DBUS_SESSION_BUS_ADDRESS='$DBUS_SESSION_BUS_ADDRESS'"
+    # Without the build tree's catalogues clock-alarm prints message IDs.
+    say "  export VELMORA_TRANSLATIONS_DIR='$VELMORA_TRANSLATIONS_DIR'"
     say "  $tool list"
     say "  $tool add $soon --title Tea     # five minutes from now: the item shows it"
     if [ -n "$first" ]; then
