@@ -7,8 +7,9 @@
 # opens and that rings the alarms, and the status indicator menu with the alarm item. In a window
 # when there is a display, else rendered to a PNG, with the item printed.
 #
-# Run from a terminal it stays until you quit; without one (CI, </dev/null)
-# it ends on its own: at once after the picture, or after DEMO_SECONDS.
+# Run from a terminal it stays until you quit, or for DEMO_SECONDS; commands
+# piped in are read too. Without a terminal (CI, </dev/null) it ends on its
+# own: at once after the picture, or after DEMO_SECONDS.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -168,6 +169,8 @@ explain_second_terminal() {
     say "From another terminal, talk to this demo's time daemon; the item follows:"
     say "  cd $ROOT_DIR"
     say "  export DBUS_SESSION_BUS_ADDRESS='$DBUS_SESSION_BUS_ADDRESS'"
+    # Without the build tree's catalogues clock-alarm prints message IDs.
+    say "  export VELMORA_TRANSLATIONS_DIR='$VELMORA_TRANSLATIONS_DIR'"
     say "  $tool list"
     say "  $tool add $soon --title Tea     # five minutes from now: the item shows it"
     if [ -n "$first" ]; then
@@ -189,22 +192,27 @@ explain_commands() {
 run_menu() {
     local host="$BUILD_DIR/bin/statusmenu-host"
     local args=(--print)
-    local interactive=0 seconds=""
+    local interactive=0 commands=0 seconds="${DEMO_SECONDS:-}"
     [ -t 0 ] && interactive=1
-    if [ "$interactive" -eq 1 ]; then
+    # Commands come from a terminal or are piped in; /dev/null (CI) and a
+    # closed stdin bring none.
+    if [ "$interactive" -eq 1 ] || { [ -e /dev/stdin ] && ! [ /dev/stdin -ef /dev/null ]; }; then
+        commands=1
         args+=(--commands)
-    else
-        seconds="${DEMO_SECONDS:-}"
-        # A window without a terminal to quit from must still end.
-        if [ -z "$seconds" ] && [ -n "${DISPLAY:-}" ]; then seconds=30; fi
-        if [ -n "$seconds" ]; then args+=(--exit-after "$((seconds * 1000))"); fi
     fi
+    # Without a terminal to quit from, a window or a pipe that never ends
+    # must still end.
+    if [ -z "$seconds" ] && [ "$interactive" -eq 0 ] && { [ -n "${DISPLAY:-}" ] || [ "$commands" -eq 1 ]; }; then
+        seconds=30
+    fi
+    if [ -n "$seconds" ]; then args+=(--exit-after "$((seconds * 1000))"); fi
 
     if [ -n "${DISPLAY:-}" ]; then
         say ""
         say "The menu opens in a window on $DISPLAY."
         explain_second_terminal
-        if [ "$interactive" -eq 1 ]; then explain_commands; else say "It stops after ${seconds} s."; fi
+        if [ "$commands" -eq 1 ]; then explain_commands; fi
+        if [ -n "$seconds" ]; then say "It stops after ${seconds} s."; fi
         say ""
         "$host" "${args[@]}"
         return
@@ -213,19 +221,19 @@ run_menu() {
     local png="$BUILD_DIR/demo-menu.png"
     say ""
     say "No display: the menu is rendered offscreen to $(shown_path "$png")."
-    if [ "$interactive" -eq 1 ]; then
+    if [ "$commands" -eq 1 ]; then
         explain_second_terminal
         explain_commands
         say "  (for example: screenshot $(shown_path "$BUILD_DIR/demo-menu-now.png"))"
         args+=(--screenshot "$png")
     elif [ -n "$seconds" ]; then
         explain_second_terminal
-        say "It stops after ${seconds} s."
         args+=(--stay --screenshot "$png")
     else
         say "(Run it in a terminal, or with DEMO_SECONDS=120, to keep it running and change the alarms.)"
         args+=(--screenshot "$png")
     fi
+    if [ -n "$seconds" ]; then say "It stops after ${seconds} s."; fi
     say ""
     QT_QPA_PLATFORM=offscreen "$host" "${args[@]}"
 }

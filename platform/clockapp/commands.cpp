@@ -509,6 +509,7 @@ QString usage()
         "  tone                      the default alarm tone\n"
         "  serve                     answers launch requests on com.tarvik.clock\n"
         "                            until interrupted\n"
+        "  help                      this text\n"
         "\n"
         "Options of add and set:\n");
     for (const OptionRule &rule : optionRules) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusPendingReply>
 #include <QEventLoop>
 #include <QLocale>
@@ -99,7 +100,9 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-        QStringLiteral("Render the alarm window to a PNG file and exit (offscreen; needs no display)."),
+        QStringLiteral("Render the alarm window to a PNG file and exit (offscreen; needs no display). "
+                       "Exit status: 0 done, 1 the file could not be written, 3 no session bus to read "
+                       "the alarms from (the reason is on stderr)."),
         QStringLiteral("FILE"));
     const QCommandLineOption serviceOption(QStringLiteral("service"),
         QStringLiteral("Started by the session bus: show nothing until a launch asks for the window."));
@@ -136,6 +139,17 @@ int main(int argc, char **argv)
         if (!window.screenshot(file)) {
             say(QStringLiteral("cannot write %1").arg(file));
             return 1;
+        }
+        // A picture of a clock that could not ask for its alarms is no
+        // picture of them: said, and the status says so, as the menu's host
+        // does.
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) {
+            const QString reason = bus.lastError().isValid() ? bus.lastError().message()
+                                                             : QStringLiteral("not connected");
+            say(QStringLiteral("no session bus (%1): the picture shows no alarms; set DBUS_SESSION_BUS_ADDRESS")
+                    .arg(reason));
+            return 3;
         }
         return 0;
     }

@@ -236,6 +236,7 @@ int main(int argc, char **argv)
     const bool commands = parser.isSet(commandsOption);
     const bool stay = parser.isSet(stayOption) || commands;
     int status = 0;
+    std::unique_ptr<CommandReader> reader;
     QTimer::singleShot(0, &menu, [&]() {
         if (parser.isSet(printOption)) {
             menu.setPrinting(true);
@@ -264,10 +265,11 @@ int main(int argc, char **argv)
                     finish(sourceCheck.problem());
             }
         }
+        // Read once the menu is shown and pictured: a stdin that is empty
+        // or ends at once must not quit before that.
+        if (commands)
+            reader.reset(new CommandReader(&menu));
     });
-    std::unique_ptr<CommandReader> reader;
-    if (commands)
-        reader.reset(new CommandReader(&menu));
     if (exitAfter >= 0)
         QTimer::singleShot(exitAfter, &app, &QCoreApplication::quit);
 

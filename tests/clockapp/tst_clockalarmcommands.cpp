@@ -359,7 +359,7 @@ void ClockAlarmCommandsTest::helpListsEveryCommand_data()
     QTest::addColumn<QString>("synopsis");
     for (const char *synopsis : {"list", "next", "add HH:MM", "set COOKIE", "on COOKIE", "off COOKIE", "remove COOKIE",
                                  "snooze COOKIE [MINUTES]", "dismiss COOKIE", "skip COOKIE", "unskip COOKIE",
-                                 "unsnooze COOKIE", "tone", "serve"})
+                                 "unsnooze COOKIE", "tone", "serve", "help"})
         QTest::addRow("%s", synopsis) << QString::fromLatin1(synopsis);
 }
 

@@ -51,6 +51,7 @@ private slots:
     void textOnlyOptionsNeedNoDisplay();
     void withoutADisplayTheWindowIsOffscreen_data();
     void withoutADisplayTheWindowIsOffscreen();
+    void screenshotWithoutABusSaysSo();
     void activationStartsOneClock();
     void clockRunByHandRaisesTheRunningOne();
     void clockEndsWithItsBus();
@@ -129,6 +130,24 @@ void ClockProgramTest::withoutADisplayTheWindowIsOffscreen()
     const ProgramRun run = runProgram(QStringLiteral("clock"), {QStringLiteral("--screenshot"), picture}, env);
     QCOMPARE(run.code, 0);
     QVERIFY2(run.err.startsWith(note), qPrintable(run.err));
+    QVERIFY(!QImage(picture).isNull());
+}
+
+void ClockProgramTest::screenshotWithoutABusSaysSo()
+{
+    QProcessEnvironment env = TestBus::childEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
+        env.remove(QString::fromLatin1(name));
+    // No bus socket where libdbus looks without an address.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString picture = m_home.filePath(QStringLiteral("nobus.png"));
+    QFile::remove(picture);
+    const ProgramRun run = runProgram(QStringLiteral("clock"), {QStringLiteral("--screenshot"), picture}, env);
+    QCOMPARE(run.code, 3);
+    const QRegularExpression said(QStringLiteral("^clock: no session bus \\(.+\\): .+$"),
+                                  QRegularExpression::MultilineOption);
+    QVERIFY2(said.match(run.err).hasMatch(), qPrintable(run.err));
     QVERIFY(!QImage(picture).isNull());
 }
 

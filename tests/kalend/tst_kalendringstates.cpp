@@ -78,6 +78,7 @@ private slots:
     void undeliveredCountsAsMissed();
     void requests_data();
     void requests();
+    void cancelSkipAfterDismissAhead();
     void resumed_data();
     void resumed();
     void triggerOfFollowsSnoozeAndSkip();
@@ -344,6 +345,25 @@ void TestRingStates::requests()
         QCOMPARE(step.ring.until, 0);
     }
     QCOMPARE(step.ring.rangAt, 0);
+}
+
+void TestRingStates::cancelSkipAfterDismissAhead()
+{
+    // The evening before: tomorrow's ring is snoozed ahead, the day after
+    // skipped, tomorrow's dismissed. Cancelling the skip brings back the
+    // skipped day, not the dismissed one.
+    const RingStates states;
+    const RingSubject subject = daily();
+    const qint64 now = base - 12 * 60 * minute;
+    RingStep step;
+    QueueError failure;
+    QVERIFY(states.snooze(RingRecord(), subject, base, 15, now, &step, &failure));
+    QVERIFY(states.skip(step.ring, subject, step.trigger, now, &step, &failure));
+    QVERIFY(states.dismiss(step.ring, subject, step.trigger, now, &step, &failure));
+    QCOMPARE(step.trigger, base + 2 * day);
+    step = states.cancelSkip(step.ring, subject, step.trigger, now);
+    QCOMPARE(step.ring.skip, 0);
+    QCOMPARE(step.trigger, base + day);
 }
 
 void TestRingStates::resumed_data()

@@ -288,10 +288,11 @@ RingStep RingStates::cancelSkip(const RingRecord &ring, const RingSubject &subje
         return step;
     step.ring.skip = 0;
     if (ring.state != RingState::Snoozed) {
-        // A ringing or dismissed occurrence is over: the next one after it.
+        // A ringing or dismissed occurrence is over: the next one after it,
+        // also when it was dismissed ahead of its time.
         const bool over = ring.state != RingState::Upcoming && ring.due != 0;
         step.trigger = over && subject.singleShot ? Schedule::never
-                                                  : unskipped(step.ring, subject, now);
+                                                  : unskipped(step.ring, subject, over ? qMax(ring.due, now) : now);
     }
     return step;
 }

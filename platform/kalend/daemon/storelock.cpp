@@ -3,6 +3,8 @@
 
 #include "storelock.h"
 
+#include "kalenddlogging.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -46,8 +48,10 @@ StoreLock::~StoreLock()
     // Emptied first, so that a line never outlives its holder for long; the
     // file itself stays, as removing it would race with a daemon that has
     // just opened it.
-    if (m_writable)
-        (void)::ftruncate(m_fd, 0);
+    if (m_writable && ::ftruncate(m_fd, 0) != 0) {
+        const QString why = qt_error_string(errno);
+        qCWarning(lcKalendd, "kalendd: cannot empty the lock file %s: %s", qPrintable(m_path), qPrintable(why));
+    }
     ::close(m_fd);
 }
 
@@ -108,8 +112,15 @@ void StoreLock::describeHolder(const QString &holder)
     if (m_fd < 0 || !m_writable)
         return;
     const QByteArray line = holder.toUtf8().left(holderMax - 1) + '\n';
+    // Only the message of a second daemon depends on the line: the lock
+    // holds without it.
+    ssize_t written = -1;
     if (::ftruncate(m_fd, 0) == 0)
-        (void)::pwrite(m_fd, line.constData(), size_t(line.size()), 0);
+        written = ::pwrite(m_fd, line.constData(), size_t(line.size()), 0);
+    if (written != ssize_t(line.size())) {
+        const QString why = written < 0 ? qt_error_string(errno) : QStringLiteral("written in part");
+        qCWarning(lcKalendd, "kalendd: cannot say who holds the lock in %s: %s", qPrintable(m_path), qPrintable(why));
+    }
 }
 
 } // namespace Kalend
