@@ -277,8 +277,7 @@ int AlarmCommands::add(const AlarmChanges &changes)
         return changeFailed(daemon, QStringLiteral("the time daemon did not store the alarm"),
                             QStringLiteral("the time daemon ended before it answered: the alarm may have been "
                                            "stored"));
-    // In the digits of the list, which every command takes back.
-    m_out << m_format.localDigits(QString::number(cookie)) << Qt::endl;
+    m_out << cookie << Qt::endl;
     const QString note = soundNote(changes);
     if (!note.isEmpty())
         m_err << "clock-alarm: " << note << Qt::endl;
@@ -323,7 +322,7 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
         return changeFailed(daemon, QStringLiteral("the time daemon did not replace alarm %1").arg(cookie),
                             QStringLiteral("the time daemon ended before it answered: alarm %1 may have been "
                                            "changed").arg(cookie));
-    m_out << m_format.localDigits(QString::number(newCookie)) << Qt::endl;
+    m_out << newCookie << Qt::endl;
     const QString note = soundNote(changes);
     if (!note.isEmpty())
         m_err << "clock-alarm: " << note << Qt::endl;

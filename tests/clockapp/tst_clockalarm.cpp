@@ -50,22 +50,13 @@ QString describe(const Run &run)
     return QStringLiteral("exit %1, stdout [%2], stderr [%3]").arg(run.code).arg(run.out, run.err);
 }
 
-const QString latinDigits = QStringLiteral("0123456789");
-
-// The cookie that add, set, on and off print on a line of their own, in the
-// given ten digits (the locale's, as in the list); -1 for anything else.
-long printedCookie(const QString &out, const QString &digits = latinDigits)
+// The cookie that add and set print on a line of their own, in 0-9 whatever
+// the locale: a token for scripts.
+long asciiCookie(const QString &out)
 {
-    if (out.size() < 2 || !out.endsWith(QLatin1Char('\n')))
-        return -1;
-    QString ascii = out.chopped(1);
-    for (QChar &c : ascii) {
-        const int value = digits.indexOf(c);
-        if (value < 0)
-            return -1;
-        c = QLatin1Char(char('0' + value));
-    }
-    return ascii.toLong();
+    static const QRegularExpression cookieLine(QStringLiteral("^([0-9]+)\n$"));
+    const QRegularExpressionMatch match = cookieLine.match(out);
+    return match.hasMatch() ? match.captured(1).toLong() : -1;
 }
 
 // A WAV file of 16-bit mono sound without samples: sound to a reader of
@@ -275,12 +266,12 @@ void ClockAlarmTest::soundThatIsNoSoundIsSaid()
     QVERIFY(writeSilentWav(wave.fileName()));
 
     const Run said = runClockAlarm({QStringLiteral("add"), QStringLiteral("12:00"), QStringLiteral("--sound"), text.fileName(), QStringLiteral("--off")});
-    QVERIFY2(said.code == 0 && printedCookie(said.out) >= 0, qPrintable(describe(said)));
+    QVERIFY2(said.code == 0 && asciiCookie(said.out) >= 0, qPrintable(describe(said)));
     QCOMPARE(said.err, QStringLiteral("clock-alarm: note: \"%1\" does not read as a sound; the alarm rings with the "
                                       "default tone instead\n").arg(text.fileName()));
-    const Run set = runClockAlarm({QStringLiteral("set"), QString::number(printedCookie(said.out)), QStringLiteral("--sound"), wave.fileName()});
-    QVERIFY2(set.code == 0 && printedCookie(set.out) >= 0 && set.err.isEmpty(), qPrintable(describe(set)));
-    QVERIFY(Clock::ZtAlarm().remove(printedCookie(set.out)));
+    const Run set = runClockAlarm({QStringLiteral("set"), QString::number(asciiCookie(said.out)), QStringLiteral("--sound"), wave.fileName()});
+    QVERIFY2(set.code == 0 && asciiCookie(set.out) >= 0 && set.err.isEmpty(), qPrintable(describe(set)));
+    QVERIFY(Clock::ZtAlarm().remove(asciiCookie(set.out)));
 }
 
 void ClockAlarmTest::badInputsChangeNothing_data()
@@ -435,7 +426,7 @@ void ClockAlarmTest::inThePersonsLanguage_data()
     QTest::addColumn<QString>("weekdays");
     QTest::addColumn<QString>("oneShot");
 
-    const QString latin = latinDigits;
+    const QString latin = QStringLiteral("0123456789");
     QTest::addRow("English") << QStringLiteral("en_US.UTF-8") << latin
                              << QStringLiteral("%1  09:00  on   mon,tue,wed,thu,fri  \"Work\"  Alarm in 01:00")
                              << QStringLiteral("%1  07:30  off  once  \"Wake up\"");
@@ -460,11 +451,9 @@ void ClockAlarmTest::inThePersonsLanguage()
 
     long work = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("09:00"), QStringLiteral("--days"),
                                         QStringLiteral("weekdays"), QStringLiteral("--title"), QStringLiteral("Work")}));
-    const Run add = runClockAlarm({QStringLiteral("add"), QStringLiteral("07:30"), QStringLiteral("--off"),
-                                   QStringLiteral("--title"), QStringLiteral("Wake up")},
-                                  localeEnvironment(lang));
-    long wake = printedCookie(add.out, digits);
-    QVERIFY2(work >= 0 && wake >= 0 && add.err.isEmpty(), qPrintable(describe(add)));
+    long wake = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("07:30"), QStringLiteral("--off"),
+                                        QStringLiteral("--title"), QStringLiteral("Wake up")}));
+    QVERIFY(work >= 0 && wake >= 0);
 
     const Run list = runClockAlarm({QStringLiteral("list")}, localeEnvironment(lang));
     QCOMPARE(list.err, QString());
@@ -478,7 +467,7 @@ void ClockAlarmTest::inThePersonsLanguage()
     // What the line shows reads back: the cookie as the person sees it.
     const Run on = runClockAlarm({QStringLiteral("on"), inDigits(QString::number(wake), digits)}, localeEnvironment(lang));
     QCOMPARE(on.code, 0);
-    wake = printedCookie(on.out, digits);
+    wake = asciiCookie(on.out);
     QVERIFY2(wake >= 0, qPrintable(describe(on)));
 
     QCOMPARE(runClockAlarm({QStringLiteral("remove"), QString::number(work)}).code, 0);
@@ -494,7 +483,7 @@ void ClockAlarmTest::storedTimeReadsInEveryLocale()
                                    QStringLiteral("Tea")},
                                   localeEnvironment(QStringLiteral("ar_EG.UTF-8")));
     QCOMPARE(add.code, 0);
-    const long tea = printedCookie(add.out, QStringLiteral("٠١٢٣٤٥٦٧٨٩"));
+    const long tea = asciiCookie(add.out);
     QVERIFY2(tea >= 0, qPrintable(describe(add)));
     Clock::ZtAlarm store;
     const Clock::ZtAlarmEvent stored = store.get(tea);
