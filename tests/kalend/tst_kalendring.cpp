@@ -29,6 +29,8 @@ using Dravo::Kalend::Interface;
 namespace {
 
 const QString clockName = QStringLiteral("com.tarvik.clock");
+// An application that the bus starts and that crashes at every ring it takes.
+const QString crashingName = QStringLiteral("org.example.Crashing");
 
 QString readAll(const QString &path)
 {
@@ -48,15 +50,17 @@ private slots:
     void errorsOverTheBus_data();
     void errorsOverTheBus();
     void settingsKept();
+    void ringHandedAgainOnceAfterCrash();
 
 private:
-    bool startDaemon();
+    bool startDaemon(bool readErrors = false);
     OrgDravoKalendRingInterface &ring() { return *m_ring; }
     quint64 published(uint cookie) const;
 
     QTemporaryDir m_dir;
     TestBus m_bus;
     QString m_log;
+    QString m_crashLog;
     QString m_store;
     std::unique_ptr<TestKalendd> m_kalendd;
     std::unique_ptr<OrgDravoKalendRingInterface> m_ring;
@@ -74,6 +78,13 @@ void TestKalendRing::initTestCase()
                       .arg(clockName, testBinary(QStringLiteral("fake-ring-app")), m_log)
                       .toUtf8());
     service.close();
+    m_crashLog = m_dir.filePath(QStringLiteral("crashing.log"));
+    QFile crashing(m_dir.filePath(crashingName + QStringLiteral(".service")));
+    QVERIFY(crashing.open(QIODevice::WriteOnly));
+    crashing.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 %1 %3 --crash\n")
+                       .arg(crashingName, testBinary(QStringLiteral("fake-ring-app")), m_crashLog)
+                       .toUtf8());
+    crashing.close();
     QVERIFY(m_bus.startWithServices(m_dir.path()));
     m_ring.reset(new OrgDravoKalendRingInterface(QString::fromLatin1(Interface::serviceName()),
                                                  QString::fromLatin1(Interface::objectPath()),
@@ -91,7 +102,7 @@ void TestKalendRing::cleanupTestCase()
         ::kill(pid_t(pid.value()), SIGTERM);
 }
 
-bool TestKalendRing::startDaemon()
+bool TestKalendRing::startDaemon(bool readErrors)
 {
     m_kalendd.reset();
     // The name goes with the old daemon; the new one must not find it taken.
@@ -100,6 +111,8 @@ bool TestKalendRing::startDaemon()
     while (QDBusConnection::sessionBus().interface()->isServiceRegistered(name) && !deadline.hasExpired())
         QTest::qWait(20);
     m_kalendd.reset(new TestKalendd({QStringLiteral("--state"), m_store}));
+    if (readErrors)
+        m_kalendd->process().setProcessChannelMode(QProcess::SeparateChannels);
     return m_kalendd->start();
 }
 
@@ -226,6 +239,42 @@ void TestKalendRing::settingsKept()
     QCOMPARE(settings.value(), (QVariantMap{{QStringLiteral("ring_minutes"), 3u},
                                             {QStringLiteral("max_snoozes"), 3u},
                                             {QStringLiteral("grace_minutes"), 90u}}));
+}
+
+void TestKalendRing::ringHandedAgainOnceAfterCrash()
+{
+    QVERIFY(startDaemon(true));
+    QString daemonLog;
+    const auto logged = [this, &daemonLog](const char *text) {
+        daemonLog += QString::fromUtf8(m_kalendd->process().readAllStandardError());
+        return daemonLog.contains(QLatin1String(text));
+    };
+    Interface daemon;
+    Event alarm;
+    alarm.setAttribute(QStringLiteral("APPLICATION"), crashingName);
+    alarm.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Crash"));
+    const qint64 due = QDateTime::currentSecsSinceEpoch() + 2;
+    alarm.setTicker(long(due));
+    const QDBusReply<uint> added = daemon.asyncCall(QStringLiteral("add_event"), alarm.dbus_output("test"));
+    QVERIFY2(added.isValid(), qPrintable(added.error().message()));
+    const uint cookie = added.value();
+
+    // The first application takes the ring and crashes; the bus starts a
+    // second one for the same ring, which crashes as well. That one is not
+    // followed by a third: the ring is left to go unanswered.
+    const QString ringLine = QStringLiteral("ring %1 %2 Crash\n").arg(cookie).arg(due);
+    QTRY_VERIFY_WITH_TIMEOUT(logged("went away again"), 60000);
+    QCOMPARE(readAll(m_crashLog), ringLine + ringLine);
+    QVERIFY(daemonLog.contains(QStringLiteral("event %1 rings, but %2 went away; handed to it again")
+                                   .arg(cookie)
+                                   .arg(crashingName)));
+    // Still the same ring, no snooze used up.
+    const QDBusReply<QVariantMap> state = ring().ring_state(cookie);
+    QVERIFY2(state.isValid(), qPrintable(state.error().message()));
+    QCOMPARE(state.value().value(QStringLiteral("state")).toString(), QStringLiteral("ringing"));
+    QCOMPARE(state.value().value(QStringLiteral("due")).toLongLong(), due);
+    QCOMPARE(state.value().value(QStringLiteral("snoozes")).toUInt(), 0u);
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(crashingName).value());
 }
 
 QTEST_GUILESS_MAIN(TestKalendRing)

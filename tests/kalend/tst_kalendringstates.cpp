@@ -82,6 +82,7 @@ private slots:
     void resumed_data();
     void resumed();
     void triggerOfFollowsSnoozeAndSkip();
+    void rezonedKeepsDismissedAhead();
     void latestDueFarAhead_data();
     void latestDueFarAhead();
     void deadlines();
@@ -274,6 +275,9 @@ void TestRingStates::requests_data()
     QTest::addRow("cancel a skip") << Request::CancelSkip << false << record(RingState::Upcoming, 0, 0, 0, 0, base + day)
                                    << base + 2 * day << 0u << none << RingState::Upcoming << base + day << 0LL
                                    << false;
+    QTest::addRow("cancel a skip after a dismissal ahead: the dismissed one stays")
+        << Request::CancelSkip << false << record(RingState::Dismissed, base + day, 0, 1, 0, base + 2 * day)
+        << base + 3 * day << 0u << none << RingState::Dismissed << base + 2 * day << 0LL << false;
     QTest::addRow("cancel no skip") << Request::CancelSkip << false << upcoming << base + day << 0u << none
                                     << RingState::Upcoming << base + day << 0LL << false;
 
@@ -408,6 +412,16 @@ void TestRingStates::resumed_data()
     QTest::addRow("skipped occurrence passed while down: not missed")
         << false << record(RingState::Upcoming, 0, 0, 0, 0, base) << base - minute << base + 40 * minute
         << RingState::Upcoming << 0LL << base + day;
+    // Snoozed ahead of time, then dismissed: that occurrence stays dismissed.
+    const RingRecord dismissedAhead = record(RingState::Dismissed, base + day, 0, 1);
+    QTest::addRow("dismissed ahead, still ahead") << false << dismissedAhead << base + minute << base + 2 * minute
+                                                  << RingState::Dismissed << base + day << base + 2 * day;
+    QTest::addRow("dismissed ahead, its time passed while down: not rung late")
+        << false << dismissedAhead << base + minute << base + day + 5 * minute << RingState::Dismissed << base + day
+        << base + 2 * day;
+    QTest::addRow("dismissed ahead, a later one passed while down: missed")
+        << false << dismissedAhead << base + minute << base + 2 * day + 40 * minute << RingState::Missed
+        << base + 2 * day << base + 3 * day;
 }
 
 void TestRingStates::resumed()
@@ -441,6 +455,27 @@ void TestRingStates::triggerOfFollowsSnoozeAndSkip()
     QCOMPARE(RingStates::triggerOf(record(RingState::Upcoming, 0, 0, 0, 0, base), subject, base - minute), base + day);
     QCOMPARE(RingStates::triggerOf(record(RingState::Snoozed, base, base + 600, 1), subject, base + 60), base + 600);
     QCOMPARE(RingStates::triggerOf(record(RingState::Dismissed, base), subject, base + 60), base + day);
+    QCOMPARE(RingStates::triggerOf(record(RingState::Dismissed, base + day, 0, 1), subject, base + 60),
+             base + 2 * day);
+}
+
+void TestRingStates::rezonedKeepsDismissedAhead()
+{
+    // Dismissed ahead in the old zone; the new one lies an hour further
+    // west, where the same wall times come an hour later.
+    constexpr qint64 shift = 3600;
+    RingSubject subject;
+    subject.repeating = true;
+    subject.nextOccurrence = [](qint64 after) {
+        const qint64 first = base + shift;
+        return after < first ? first : first + ((after - first) / day + 1) * day;
+    };
+    const RingRecord before = record(RingState::Dismissed, base + day, 0, 1);
+    const RingRecord after =
+        RingStates::rezoned(before, subject, [](qint64 old) { return old + shift; }, base + minute);
+    QCOMPARE(after.state, RingState::Dismissed);
+    QCOMPARE(after.due, base + day + shift);
+    QCOMPARE(RingStates::triggerOf(after, subject, base + minute), base + 2 * day + shift);
 }
 
 void TestRingStates::deadlines()

@@ -6,8 +6,10 @@
 #include "clientproxy.h"
 #include "kalenddlogging.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 
 namespace Dravo {
 namespace Kalend {
@@ -59,7 +61,11 @@ BusRingDelivery::BusRingDelivery(const QDBusConnection &bus, int timeoutMs, QObj
     : QObject(parent)
     , m_bus(bus)
     , m_timeoutMs(timeoutMs)
+    , m_owners(new QDBusServiceWatcher(this))
 {
+    m_owners->setConnection(m_bus);
+    m_owners->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_owners, &QDBusServiceWatcher::serviceUnregistered, this, &BusRingDelivery::ownerGone);
 }
 
 BusRingDelivery::~BusRingDelivery() = default;
@@ -83,8 +89,65 @@ OrgDravoKalendClientInterface *BusRingDelivery::client(const QString &busName)
     return client;
 }
 
+void BusRingDelivery::watch(quint32 cookie, qint64 ringId, const QString &owner)
+{
+    // Only the ring that is still out: not one stopped or rung anew while
+    // the answer was on its way.
+    const auto found = m_taken.find(cookie);
+    if (found == m_taken.end() || found->ringId != ringId || !found->owner.isEmpty())
+        return;
+    if (!owner.startsWith(QLatin1Char(':'))) {
+        m_taken.erase(found);
+        return;
+    }
+    found->owner = owner;
+    m_owners->addWatchedService(owner);
+    // It may have gone before the watch was in place; the bus answers this
+    // after it has the watch, so nothing falls between the two.
+    auto *check = new QDBusPendingCallWatcher(m_bus.interface()->asyncCall(QStringLiteral("NameHasOwner"), owner),
+                                              this);
+    connect(check, &QDBusPendingCallWatcher::finished, this, [this, check, owner](QDBusPendingCallWatcher *) {
+        check->deleteLater();
+        const QDBusPendingReply<bool> reply = *check;
+        if (!reply.isError() && !reply.value())
+            ownerGone(owner);
+    });
+}
+
+void BusRingDelivery::unwatch(quint32 cookie)
+{
+    const auto found = m_taken.find(cookie);
+    if (found == m_taken.end())
+        return;
+    const QString owner = found->owner;
+    m_taken.erase(found);
+    if (owner.isEmpty())
+        return;
+    for (const Taken &taken : qAsConst(m_taken)) {
+        if (taken.owner == owner)
+            return;
+    }
+    m_owners->removeWatchedService(owner);
+}
+
+void BusRingDelivery::ownerGone(const QString &owner)
+{
+    QList<std::pair<quint32, Taken>> gone;
+    for (auto it = m_taken.cbegin(); it != m_taken.cend(); ++it) {
+        if (it->owner == owner)
+            gone.append({it.key(), *it});
+    }
+    for (const auto &entry : qAsConst(gone)) {
+        unwatch(entry.first);
+        if (lost)
+            lost(entry.first, entry.second.ringId, entry.second.busName);
+    }
+}
+
 void BusRingDelivery::ring(quint32 cookie, qint64 ringId, const QVariantMap &attributes, qint64 due)
 {
+    // A new ring of the event replaces the one that was watched.
+    unwatch(cookie);
     const QString application = applicationOf(attributes);
     const QString busName = busNameOf(application);
     if (busName.isEmpty()) {
@@ -98,16 +161,21 @@ void BusRingDelivery::ring(quint32 cookie, qint64 ringId, const QVariantMap &att
         }, Qt::QueuedConnection);
         return;
     }
+    m_taken.insert(cookie, {ringId, QString(), busName});
     auto *watcher = new QDBusPendingCallWatcher(client(busName)->ring(cookie, attributes, due), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, cookie, ringId, busName](QDBusPendingCallWatcher *) {
                 watcher->deleteLater();
                 const QDBusPendingReply<> reply = *watcher;
                 if (!reply.isError()) {
+                    watch(cookie, ringId, reply.reply().service());
                     if (delivered)
                         delivered(cookie, ringId, busName);
                     return;
                 }
+                const auto found = m_taken.constFind(cookie);
+                if (found != m_taken.cend() && found->ringId == ringId && found->owner.isEmpty())
+                    m_taken.erase(found);
                 if (undelivered)
                     undelivered(cookie, ringId,
                                 QStringLiteral("%1 did not take it: %2").arg(busName, reply.error().message()));
@@ -128,6 +196,7 @@ QDBusMessage BusRingDelivery::stopMessage(const QString &busName, quint32 cookie
 
 void BusRingDelivery::stop(quint32 cookie, const QVariantMap &attributes, const QString &state)
 {
+    unwatch(cookie);
     const QString busName = busNameOf(applicationOf(attributes));
     if (busName.isEmpty())
         return;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class OrgDravoKalendClientInterface;
+class QDBusServiceWatcher;
 
 namespace Dravo {
 namespace Kalend {
@@ -21,7 +22,8 @@ namespace Kalend {
 // Ring delivery over D-Bus: org.dravo.kalend.Client.ring on the
 // application's bus name, by name, so that bus activation starts an
 // application that is not running. No answer within the time given,
-// activation included, counts as not delivered.
+// activation included, counts as not delivered. The connection that took a
+// ring is watched until the ring stops, so that its going away is known.
 class BusRingDelivery : public QObject, public RingDelivery
 {
     Q_OBJECT
@@ -47,11 +49,25 @@ public:
     void stop(quint32 cookie, const QVariantMap &attributes, const QString &state) override;
 
 private:
+    // A ring handed over: the bus name it went to and, once taken, the
+    // connection (a unique name) that took it.
+    struct Taken
+    {
+        qint64 ringId = 0;
+        QString owner;
+        QString busName;
+    };
+
     OrgDravoKalendClientInterface *client(const QString &busName);
+    void watch(quint32 cookie, qint64 ringId, const QString &owner);
+    void unwatch(quint32 cookie);
+    void ownerGone(const QString &owner);
 
     QDBusConnection m_bus;
     int m_timeoutMs;
     QHash<QString, OrgDravoKalendClientInterface *> m_clients;
+    QDBusServiceWatcher *m_owners = nullptr;
+    QHash<quint32, Taken> m_taken;
 };
 
 } // namespace Kalend

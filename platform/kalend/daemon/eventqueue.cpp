@@ -145,6 +145,9 @@ EventQueue::EventQueue(QueueDependencies dependencies, QObject *parent)
         m_delivery->undelivered = [this](quint32 cookie, qint64 ringId, const QString &reason) {
             onUndelivered(cookie, ringId, reason);
         };
+        m_delivery->lost = [this](quint32 cookie, qint64 ringId, const QString &application) {
+            onLost(cookie, ringId, application);
+        };
     }
 }
 
@@ -774,6 +777,26 @@ void EventQueue::onUndelivered(quint32 cookie, qint64 ringId, const QString &rea
     saveQuietly(kept);
     told(cookie, before.ring, *it, false);
     changed();
+}
+
+void EventQueue::onLost(quint32 cookie, qint64 ringId, const QString &application)
+{
+    const auto it = m_events.constFind(cookie);
+    if (it == m_events.cend() || it->ring.state != RingState::Ringing || it->ring.rangAt != ringId) {
+        m_handedAgain.remove(cookie);
+        return;
+    }
+    if (m_handedAgain.value(cookie) == ringId) {
+        qCWarning(lcKalendd, "kalendd: event %u rings, but %s went away again; not handed over once more, it "
+                             "goes unanswered in its time",
+                  cookie, qPrintable(application));
+        return;
+    }
+    m_handedAgain.insert(cookie, ringId);
+    // The same ring, with its time left: no snooze is used up.
+    qCWarning(lcKalendd, "kalendd: event %u rings, but %s went away; handed to it again", cookie,
+              qPrintable(application));
+    deliver(cookie, *it);
 }
 
 void EventQueue::resumeAfterDowntime()

@@ -16,6 +16,7 @@
 #include "stringpool.h"
 #include "triggerindex.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
@@ -185,6 +186,8 @@ private:
     void deliver(quint32 cookie, const StoredEvent &stored);
     void told(quint32 cookie, const RingRecord &before, const StoredEvent &after, bool stopApplication);
     void onUndelivered(quint32 cookie, qint64 ringId, const QString &reason);
+    // The application that took a ring went away while it rang.
+    void onLost(quint32 cookie, qint64 ringId, const QString &application);
     // Rings nobody answered in time snooze by themselves or count as missed.
     bool handleUnanswered(qint64 now, QueueChange *kept);
     // At start: what came due while the daemon was not running.
@@ -211,6 +214,10 @@ private:
     PublicationPacer m_pacer;
     RingStates m_rings;
     std::unique_ptr<RingDelivery> m_delivery;
+    // The ring (its ringId) that each event last handed over again after
+    // its application went away: once per ring, so that an application
+    // that crashes at every ring does not start over and over.
+    QHash<quint32, qint64> m_handedAgain;
     // Settings on their way into the store with the next change.
     EventStore::Counters m_pendingCounters;
 };

@@ -34,6 +34,9 @@ public:
     // could not be handed over (and why).
     std::function<void(quint32 cookie, qint64 ringId, const QString &application)> delivered;
     std::function<void(quint32 cookie, qint64 ringId, const QString &reason)> undelivered;
+    // The application that took the ring went away (ended or crashed)
+    // while the ring was not yet stopped.
+    std::function<void(quint32 cookie, qint64 ringId, const QString &application)> lost;
 };
 
 } // namespace Kalend

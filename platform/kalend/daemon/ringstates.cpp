@@ -48,6 +48,13 @@ qint64 following(const RingRecord &ring, const RingSubject &subject, qint64 afte
     return subject.singleShot ? Schedule::never : unskipped(ring, subject, after);
 }
 
+// A dismissal made ahead of time (of an occurrence snoozed ahead) holds its
+// occurrence back until it has passed: the occurrence dismissed, else 0.
+qint64 dismissedAhead(const RingRecord &ring, qint64 now)
+{
+    return ring.state == RingState::Dismissed && ring.due > now ? ring.due : 0;
+}
+
 } // namespace
 
 RingStates::RingStates(const RingSettings &settings)
@@ -59,6 +66,8 @@ qint64 RingStates::triggerOf(const RingRecord &ring, const RingSubject &subject,
 {
     if (ring.state == RingState::Snoozed)
         return ring.until;
+    if (const qint64 dismissed = dismissedAhead(ring, after))
+        return following(ring, subject, dismissed);
     return unskipped(ring, subject, after);
 }
 
@@ -116,6 +125,12 @@ RingRecord RingStates::rezoned(const RingRecord &ring, const RingSubject &subjec
     if (ring.skip > now) {
         const qint64 skip = occurrence(ring.skip);
         r.skip = skip == Schedule::never ? 0 : skip;
+    }
+    if (ring.state == RingState::Dismissed && ring.due > now) {
+        // The same day and time of day stays dismissed.
+        const qint64 due = occurrence(ring.due);
+        if (due != Schedule::never)
+            r.due = due;
     }
     if (ring.state == RingState::Snoozed && ring.due > now) {
         const qint64 due = occurrence(ring.due);
@@ -292,7 +307,7 @@ RingStep RingStates::cancelSkip(const RingRecord &ring, const RingSubject &subje
         // also when it was dismissed ahead of its time.
         const bool over = ring.state != RingState::Upcoming && ring.due != 0;
         step.trigger = over && subject.singleShot ? Schedule::never
-                                                  : unskipped(step.ring, subject, over ? qMax(ring.due, now) : now);
+                                                  : unskipped(step.ring, subject, qMax(now, dismissedAhead(ring, now)));
     }
     return step;
 }
@@ -337,7 +352,10 @@ RingStep RingStates::resumed(const RingRecord &ring, const RingSubject &subject,
         return step;
     }
     RingRecord r = ring;
-    qint64 from = handledUntil;
+    // An occurrence dismissed ahead of time neither rings nor is missed,
+    // whether or not its time came while the daemon was down.
+    const qint64 dismissed = dismissedAhead(ring, handledUntil);
+    qint64 from = qMax(handledUntil, dismissed);
     if (ring.state == RingState::Ringing) {
         // Its ring and the snoozes it had left, had the daemon run on.
         const quint32 snoozesLeft = ring.autoSnoozes < m_settings.maxSnoozes
@@ -366,7 +384,7 @@ RingStep RingStates::resumed(const RingRecord &ring, const RingSubject &subject,
     // past already when it was set rings at once, as always.
     if (latest == Schedule::never || latest <= from || latest > now) {
         step.ring = r;
-        step.trigger = unskipped(ring, subject, now);
+        step.trigger = unskipped(ring, subject, qMax(now, dismissed));
         return step;
     }
     latest = latestDue(ring, subject, latest, now, &step);
