@@ -83,6 +83,8 @@ private:
     bool callRing(uint which, const QVariantMap &attributes);
     bool callStop(uint which, const QString &state);
     RingingWindow *waitForWindow(uint which);
+    // Rings "Work" and gives its window the keyboard; null if it never came.
+    RingingWindow *ringWithTheKeyboard();
 
     TestBus m_bus;
     QTemporaryDir m_dir;
@@ -187,6 +189,17 @@ RingingWindow *TestRingClient::waitForWindow(uint which)
     return nullptr;
 }
 
+RingingWindow *TestRingClient::ringWithTheKeyboard()
+{
+    if (!callRing(cookie, attributes(QStringLiteral("Work"))))
+        return nullptr;
+    RingingWindow *window = waitForWindow(cookie);
+    if (!window)
+        return nullptr;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
 void TestRingClient::ringShowsTheAlarm()
 {
     QSignalSpy shown(m_client.get(), &RingClient::windowShown);
@@ -253,11 +266,8 @@ void TestRingClient::snoozeFromTheWindow()
 
 void TestRingClient::dismissByKeyboard()
 {
-    QVERIFY(callRing(cookie, attributes(QStringLiteral("Work"))));
-    QPointer<RingingWindow> window = waitForWindow(cookie);
+    QPointer<RingingWindow> window = ringWithTheKeyboard();
     QVERIFY(window);
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
     auto *snooze = window->findChild<QPushButton *>(QStringLiteral("snooze"));
     auto *dismiss = window->findChild<QPushButton *>(QStringLiteral("dismiss"));
     QCOMPARE(QApplication::focusWidget(), snooze);
@@ -273,11 +283,8 @@ void TestRingClient::dismissByKeyboard()
 void TestRingClient::returnSnoozesFirst()
 {
     // The focus starts on Snooze: Return never ends an alarm for good.
-    QVERIFY(callRing(cookie, attributes(QStringLiteral("Work"))));
-    QPointer<RingingWindow> window = waitForWindow(cookie);
+    QPointer<RingingWindow> window = ringWithTheKeyboard();
     QVERIFY(window);
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
     QSignalSpy ended(m_client.get(), &RingClient::ringEnded);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(ended.wait(10000));
@@ -289,11 +296,8 @@ void TestRingClient::keysTypedAsItComesAnswerNothing()
     // The person was typing when the window took the keyboard: a space or a
     // Return that follows at once is not an answer.
     RingingWindow::setKeyGuardMilliseconds(60 * 60 * 1000);
-    QVERIFY(callRing(cookie, attributes(QStringLiteral("Work"))));
-    QPointer<RingingWindow> window = waitForWindow(cookie);
+    QPointer<RingingWindow> window = ringWithTheKeyboard();
     QVERIFY(window);
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
     auto *snooze = window->findChild<QPushButton *>(QStringLiteral("snooze"));
     QCOMPARE(QApplication::focusWidget(), snooze);
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
