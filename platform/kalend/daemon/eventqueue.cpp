@@ -502,6 +502,8 @@ void EventQueue::drop(QueueChange *change, quint32 cookie)
     change->touched.append({cookie, *it});
     m_index.remove(cookie, it->due);
     m_rings.untrack(cookie, it->ring);
+    // An event that goes takes its one hand-over again with it.
+    m_handedAgain.remove(cookie);
     count(*it, -1);
     m_events.erase(it);
 }
