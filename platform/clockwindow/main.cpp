@@ -67,6 +67,7 @@ int main(int argc, char **argv)
         if (!note.isEmpty())
             say(note);
         auto *gui = new QApplication(argc, argv);
+        PlatformSupport::releaseDisplayProbe();
         // Closing the window hides it; the clock stays to answer the next launch.
         gui->setQuitOnLastWindowClosed(false);
         application.reset(gui);

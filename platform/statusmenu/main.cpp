@@ -132,6 +132,7 @@ int main(int argc, char **argv)
         if (!note.isEmpty())
             fail(note);
         auto *gui = new QApplication(argc, argv);
+        PlatformSupport::releaseDisplayProbe();
         // Hiding the menu must not end the host.
         gui->setQuitOnLastWindowClosed(false);
         application.reset(gui);

@@ -14,12 +14,22 @@ namespace PlatformSupport {
 
 namespace {
 
+// The connection that found the display answering stays open until the
+// toolkit has its own: closed at once, it can be the server's last client,
+// and a server that resets (or ends) then drops the toolkit's connection as
+// it comes, which Qt answers by aborting.
+xcb_connection_t *probe = nullptr;
+
 bool displayAnswers(const QByteArray &display)
 {
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
-    const bool answers = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    return answers;
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    releaseDisplayProbe();
+    probe = connection;
+    return true;
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -47,6 +57,13 @@ void fallBackToOffscreen()
 }
 
 } // namespace
+
+void releaseDisplayProbe()
+{
+    if (probe)
+        xcb_disconnect(probe);
+    probe = nullptr;
+}
 
 bool asksForTextOnly(int argc, char **argv)
 {

@@ -17,8 +17,13 @@ bool asksForTextOnly(int argc, char **argv);
 // platform chosen, Qt would abort at start: picks Qt's offscreen platform
 // instead and returns the one line that says so ("no display (...): " or
 // "display :N does not answer: " followed by `offscreenMeans`); empty when
-// the display is used. Call before the application object exists.
+// the display is used. Call before the application object exists, and
+// releaseDisplayProbe() once it does.
 QString chooseOffscreenWithoutDisplay(const QString &offscreenMeans);
+
+// Closes the connection that found the display answering, kept open so that
+// the server cannot reset between it and the application's own.
+void releaseDisplayProbe();
 
 } // namespace PlatformSupport
 

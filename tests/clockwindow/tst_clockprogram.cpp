@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "testbus.h"
+#include "xvfbdisplay.h"
 #include "vapplicationifproxy.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ private slots:
     void textOnlyOptionsNeedNoDisplay();
     void withoutADisplayTheWindowIsOffscreen_data();
     void withoutADisplayTheWindowIsOffscreen();
+    void aDisplayWithOneClientLeftIsUsed();
     void screenshotWithoutABusSaysSo();
     void activationStartsOneClock();
     void clockRunByHandRaisesTheRunningOne();
@@ -130,6 +132,24 @@ void ClockProgramTest::withoutADisplayTheWindowIsOffscreen()
     const ProgramRun run = runProgram(QStringLiteral("clock"), {QStringLiteral("--screenshot"), picture}, env);
     QCOMPARE(run.code, 0);
     QVERIFY2(run.err.startsWith(note), qPrintable(run.err));
+    QVERIFY(!QImage(picture).isNull());
+}
+
+void ClockProgramTest::aDisplayWithOneClientLeftIsUsed()
+{
+    // A server that ends with its last client: the check whether the display
+    // answers must not be that last client before the toolkit connects.
+    XvfbDisplay xvfb(XvfbDisplay::Lifetime::EndsWithLastClient);
+    QVERIFY2(xvfb.start(), qPrintable(xvfb.error()));
+    QProcessEnvironment env = TestBus::childEnvironment();
+    for (const char *name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), xvfb.display());
+    const QString picture = m_home.filePath(QStringLiteral("display.png"));
+    QFile::remove(picture);
+    const ProgramRun run = runProgram(QStringLiteral("clock"), {QStringLiteral("--screenshot"), picture}, env);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QLatin1String("display")), qPrintable(run.err));
     QVERIFY(!QImage(picture).isNull());
 }
 

@@ -5,8 +5,9 @@
 
 #include "testbus.h"
 
-XvfbDisplay::XvfbDisplay()
+XvfbDisplay::XvfbDisplay(Lifetime lifetime)
     : m_server(TestBus::childEnvironment())
+    , m_lifetime(lifetime)
 {
 }
 
@@ -22,10 +23,9 @@ bool XvfbDisplay::start()
     m_error.clear();
     // The number comes on stdout once the server takes connections; a
     // loaded machine may need a while for that.
+    const QString ending = m_lifetime == Lifetime::Stays ? QStringLiteral("-noreset") : QStringLiteral("-terminate");
     if (!m_server.start(QStringLiteral("Xvfb"),
-                        // -noreset: what a test publishes on the root window
-                        // stays when its own connection closes.
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), ending, QStringLiteral("-nolisten"),
                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                          QStringLiteral("1280x1024x24")})) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server.process().errorString();

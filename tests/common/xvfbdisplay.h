@@ -14,7 +14,12 @@
 class XvfbDisplay
 {
 public:
-    XvfbDisplay();
+    // Stays: what a test publishes on the root window outlives its own
+    // connection. EndsWithLastClient: the server ends when its last client
+    // goes, as a display whose session is closing does.
+    enum class Lifetime { Stays, EndsWithLastClient };
+
+    explicit XvfbDisplay(Lifetime lifetime = Lifetime::Stays);
     ~XvfbDisplay();
 
     bool start();
@@ -27,6 +32,7 @@ public:
 
 private:
     ChildProcess m_server;
+    Lifetime m_lifetime;
     QString m_display;
     QString m_error;
 };
