@@ -51,6 +51,23 @@ uint toUnsignedSeconds(const QDateTime &dateTime)
     return uint(secs);
 }
 
+// The time of day a trigger was set for. Qt moves a local time that a
+// change to summer time skips on by the gap (3:30 becomes 4:30): where the
+// alarm's own time is skipped on the trigger's day and the trigger lies
+// where Qt moved it, the alarm's time is the one meant, not the moved one,
+// which a pattern would keep for every day after.
+QTime timeOfDaySet(const QDateTime &trigger, const QTime &alarmTime)
+{
+    const QTime time = trigger.time();
+    if (!trigger.isValid() || !alarmTime.isValid() || time == alarmTime)
+        return time;
+    if (QDateTime(trigger.date(), alarmTime).isValid())
+        return time;
+    const qint64 instant = trigger.toSecsSinceEpoch();
+    const int gap = trigger.offsetFromUtc() - QDateTime::fromSecsSinceEpoch(instant - 86400).offsetFromUtc();
+    return gap > 0 && alarmTime.addSecs(gap) == time ? alarmTime : time;
+}
+
 // The stored time of day as QTime::fromString(text, "hh:mm") reads it. The
 // clock itself always writes two digits, a colon and two digits: that form
 // is read here directly, without Qt's format parser; anything else still
@@ -169,6 +186,9 @@ void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
     // The trigger is worked with as a local date-time from here on.
     m_trigger = getTrigger();
     m_storedTrigger = -1;
+    // Taken before the trigger is stepped to its day, which can land it in a
+    // skipped hour.
+    const QTime timeOfDay = timeOfDaySet(m_trigger, m_alarmTime);
 
     event.setAttribute(applicationKey, m_applicationId);
     event.setAttribute(titleKey, m_title);
@@ -190,8 +210,8 @@ void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
         std::sort(daysAhead.begin(), daysAhead.end());
 
         QDateTime candidate = QDateTime::currentDateTime();
-        candidate.setTime(m_trigger.time());
-        if (daysAhead.contains(7) && !(QTime::currentTime() > m_trigger.time())) {
+        candidate.setTime(timeOfDay);
+        if (daysAhead.contains(7) && !(QTime::currentTime() > timeOfDay)) {
             qCDebug(lcClock) << "Will trigger today..Don't touch it..";
         } else {
             m_trigger = candidate.addDays(daysAhead.first());
@@ -201,8 +221,8 @@ void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
     } else if (m_enabled) {
         // Rings once, at the next occurrence of the time of day.
         Dravo::Kalend::Recurrence *pattern = event.addRecurrence();
-        pattern->addHour(m_trigger.time().hour());
-        pattern->addMinute(m_trigger.time().minute());
+        pattern->addHour(timeOfDay.hour());
+        pattern->addMinute(timeOfDay.minute());
         pattern->everyDayOfWeek();
         pattern->everyDayOfMonth();
         pattern->everyMonth();
@@ -221,8 +241,8 @@ void ZtAlarmEvent::toDravoKalendEvent(Dravo::Kalend::Event &event)
     if (isRecurring()) {
         if (m_enabled) {
             Dravo::Kalend::Recurrence *pattern = event.addRecurrence();
-            pattern->addHour(m_trigger.time().hour());
-            pattern->addMinute(m_trigger.time().minute());
+            pattern->addHour(timeOfDay.hour());
+            pattern->addMinute(timeOfDay.minute());
             pattern->everyDayOfMonth();
             pattern->everyMonth();
             pattern->setFillingGapsFlag();

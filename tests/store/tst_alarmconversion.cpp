@@ -68,6 +68,8 @@ private slots:
     void todayInTheZoneNow();
     void kinds_data();
     void kinds();
+    void patternOnADayThatSkipsTheHour_data();
+    void patternOnADayThatSkipsTheHour();
     void attributes_data();
     void attributes();
     void traceLines();
@@ -279,6 +281,57 @@ void TestAlarmConversion::kinds()
     QCOMPARE(event.attribute(QStringLiteral("PLUGIN")), QStringLiteral("libclockalarm"));
     QCOMPARE(event.attribute(QStringLiteral("enabled")), enabled ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(event.attribute(QStringLiteral("alarmtime")), QStringLiteral("06:45"));
+}
+
+// Summer time starts in Helsinki on Sunday 28 March 2027 at 03:00, which
+// becomes 04:00: an alarm at 3:30 whose next day is that Sunday still rings
+// at 3:30 on every other day, whether it is written new or written again
+// (renamed) with the trigger read back from the daemon, where the day's
+// 3:30 became 4:30.
+void TestAlarmConversion::patternOnADayThatSkipsTheHour_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QList<int>>("days");
+    QTest::addColumn<QDateTime>("trigger"); // null: today at the alarm's time
+
+    const QList<int> everyDay{0, 1, 2, 3, 4, 5, 6};
+    const QDateTime saturday = at(QDate(2027, 3, 27), 12, 0);
+    const QDateTime movedOn = at(QDate(2027, 3, 28), 4, 30);
+    QTest::addRow("every day, the day before") << saturday << everyDay << QDateTime();
+    QTest::addRow("sundays, on the wednesday before") << at(QDate(2027, 3, 24), 12, 0) << QList<int>{0} << QDateTime();
+    QTest::addRow("sundays as seven, on the saturday") << saturday << QList<int>{7} << QDateTime();
+    QTest::addRow("one-shot, the day before") << saturday << QList<int>{} << QDateTime();
+    QTest::addRow("every day, written again the day before") << saturday << everyDay << movedOn;
+    QTest::addRow("every day, written again after the change") << at(QDate(2027, 3, 28), 12, 0) << everyDay
+                                                                << movedOn;
+    QTest::addRow("one-shot, written again the day before") << saturday << QList<int>{} << movedOn;
+}
+
+void TestAlarmConversion::patternOnADayThatSkipsTheHour()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QList<int>, days);
+    QFETCH(QDateTime, trigger);
+
+    QVERIFY(FakeClock::set(now));
+    ZtAlarmEvent alarm;
+    alarm.setAlarmTime(QTime(3, 30));
+    if (!trigger.isNull()) {
+        QVERIFY(trigger.isValid());
+        alarm.setTrigger(trigger);
+    }
+    alarm.setRecurrence(days);
+    alarm.setEnabled(true);
+
+    MessageLog log;
+    Event event;
+    alarm.toDravoKalendEvent(event);
+
+    QCOMPARE(int(event.recurrences().size()), 1);
+    const Recurrence &sent = event.recurrences().front();
+    QCOMPARE(sent.hours(), quint32(1u << 3));
+    QCOMPARE(sent.minutes(), quint64(1ull << 30));
+    QCOMPARE(event.attribute(QStringLiteral("alarmtime")), QStringLiteral("03:30"));
 }
 
 void TestAlarmConversion::attributes_data()
