@@ -508,7 +508,9 @@ QString usage()
         "                            it rang waits for its next ring\n"
         "  tone                      the default alarm tone\n"
         "  serve                     answers launch requests on com.tarvik.clock\n"
-        "                            until interrupted\n"
+        "                            until interrupted; a ring the daemon hands it\n"
+        "                            is a line on the output (answer it with snooze\n"
+        "                            or dismiss)\n"
         "  help                      this text\n"
         "\n"
         "Options of add and set:\n");

@@ -3,6 +3,7 @@
 
 #include "launchservice.h"
 
+#include "clientadaptor.h"
 #include "vapplicationifproxy.h"
 
 #include <busend.h>
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDateTime>
 
 #include <cstdio>
 
@@ -44,6 +46,33 @@ void LaunchService::launch(const QStringList &)
     std::fflush(stdout);
 }
 
+RingLog::RingLog(QObject *parent)
+    : QObject(parent)
+{
+    new ClientAdaptor(this);
+}
+
+void RingLog::ring(uint cookie, const QVariantMap &attributes, qlonglong due)
+{
+    // One line whatever the title holds.
+    QString title = attributes.value(QStringLiteral("TITLE")).toString();
+    for (QChar &c : title) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    const QString when = QDateTime::fromSecsSinceEpoch(due).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    std::printf("clock-alarm: alarm %u \"%s\" is ringing (due %s); answer with clock-alarm snooze %u or "
+                "clock-alarm dismiss %u\n",
+                cookie, qPrintable(title), qPrintable(when), cookie, cookie);
+    std::fflush(stdout);
+}
+
+void RingLog::stop(uint cookie, const QString &state)
+{
+    std::printf("clock-alarm: alarm %u stopped ringing: %s\n", cookie, qPrintable(state));
+    std::fflush(stdout);
+}
+
 int runLaunchService()
 {
     PlatformSupport::quitOnTerminationSignals();
@@ -58,6 +87,7 @@ int runLaunchService()
     const QString interfaceName = QString::fromLatin1(VApplicationIfProxy::staticInterfaceName());
     const QString serviceName = QString::fromLatin1(LaunchService::serviceName());
     LaunchService service;
+    RingLog rings;
     // The service belongs to its session: it ends with the session's bus,
     // also when the session ends while the service starts.
     PlatformSupport::quitWhenBusEnds(bus, QStringLiteral("clock-alarm"));
@@ -66,6 +96,9 @@ int runLaunchService()
     };
     if (!bus.registerObject(path, interfaceName, &service, QDBusConnection::ExportScriptableSlots))
         return failOnBus(QStringLiteral("cannot export %1 on the session bus").arg(path));
+    const QString ringPath = QStringLiteral("/org/dravo/kalend/Client");
+    if (!bus.registerObject(ringPath, &rings, QDBusConnection::ExportAdaptors))
+        return failOnBus(QStringLiteral("cannot export %1 on the session bus").arg(ringPath));
     // Never queue for the name or take it over: a second clock must say so.
     QString busError;
     switch (PlatformSupport::ownBusName(bus, serviceName, &busError)) {
@@ -84,6 +117,7 @@ int runLaunchService()
     const int status = QCoreApplication::exec();
 
     bus.unregisterService(serviceName);
+    bus.unregisterObject(ringPath);
     bus.unregisterObject(path);
     return status;
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace ClockApp {
 
@@ -25,8 +26,24 @@ public slots:
     Q_SCRIPTABLE void launch(const QStringList &parameters);
 };
 
-// Owns the service name on the session bus and answers launch requests until
-// SIGINT or SIGTERM. Returns the exit status.
+// The time daemon's hand-over of a ringing alarm, on /org/dravo/kalend/Client.
+// Without a window or sound here, a ring is a line on the output that says
+// how to answer it from a terminal; taken, not refused, so that it rings on
+// and snoozes by itself as the daemon's settings say, and a watcher of the
+// service's log sees it.
+class RingLog : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RingLog(QObject *parent = nullptr);
+
+public slots:
+    void ring(uint cookie, const QVariantMap &attributes, qlonglong due);
+    void stop(uint cookie, const QString &state);
+};
+
+// Owns the service name on the session bus and answers launch requests and
+// rings until SIGINT or SIGTERM. Returns the exit status.
 int runLaunchService();
 
 } // namespace ClockApp

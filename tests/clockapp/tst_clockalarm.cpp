@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -722,6 +723,28 @@ void ClockAlarmTest::serveAnswersLaunchRequests()
     }
     QTRY_COMPARE_WITH_TIMEOUT(output, QByteArray("clock-alarm: launch requested\n"
                                                  "clock-alarm: launch requested\n"), 10000);
+
+    // A ring the daemon hands over is taken (a reply, as the daemon waits
+    // for) and said in one line with how to answer it; so is its end.
+    const auto clientCall = [&service](const QString &method) {
+        return QDBusMessage::createMethodCall(service, QStringLiteral("/org/dravo/kalend/Client"),
+                                              QStringLiteral("org.dravo.kalend.Client"), method);
+    };
+    QDBusMessage ring = clientCall(QStringLiteral("ring"));
+    const QDateTime due(QDate(2026, 3, 4), QTime(7, 30));
+    ring << 7u << QVariant::fromValue(QVariantMap{{QStringLiteral("TITLE"), QStringLiteral("Work\nout")}})
+         << qlonglong(due.toSecsSinceEpoch());
+    const QDBusMessage ringReply = QDBusConnection::sessionBus().call(ring, QDBus::Block, 10000);
+    QVERIFY2(ringReply.type() == QDBusMessage::ReplyMessage, qPrintable(ringReply.errorMessage()));
+    QDBusMessage stop = clientCall(QStringLiteral("stop"));
+    stop << 7u << QStringLiteral("snoozed");
+    const QDBusMessage stopReply = QDBusConnection::sessionBus().call(stop, QDBus::Block, 10000);
+    QVERIFY2(stopReply.type() == QDBusMessage::ReplyMessage, qPrintable(stopReply.errorMessage()));
+    QTRY_COMPARE_WITH_TIMEOUT(output, QByteArray("clock-alarm: launch requested\n"
+                                                 "clock-alarm: launch requested\n"
+                                                 "clock-alarm: alarm 7 \"Work out\" is ringing (due 2026-03-04 07:30); "
+                                                 "answer with clock-alarm snooze 7 or clock-alarm dismiss 7\n"
+                                                 "clock-alarm: alarm 7 stopped ringing: snoozed\n"), 10000);
 
     // A second clock cannot take the name away.
     const Run second = runClockAlarm({QStringLiteral("serve")});
