@@ -214,6 +214,8 @@ private slots:
     void unansweredRingSnoozesThenCountsAsMissed();
     void snoozedOneTimeAlarmWaitsAgain();
     void dismissMovesRepeatingAlarmOn();
+    void eventOfOneTickerAnsweredAhead_data();
+    void eventOfOneTickerAnsweredAhead();
     void snoozeWhileSnoozedNeverComesEarly_data();
     void snoozeWhileSnoozedNeverComesEarly();
     void skipAndCancelSkip();
@@ -352,6 +354,49 @@ void TestRingQueue::dismissMovesRepeatingAlarmOn()
     QCOMPARE(delivery->stops->at(1).state, QStringLiteral("dismissed"));
     // Nothing rings before tomorrow, and nothing goes unanswered.
     QCOMPARE(time.armedMs(), int((thu0730 - until) * 1000));
+}
+
+// An event with only a ticker (a reminder of another application, no
+// pattern) snoozed before it rings rings once, at the snoozed instant;
+// snoozed and then dismissed, not at all.
+void TestRingQueue::eventOfOneTickerAnsweredAhead_data()
+{
+    QTest::addColumn<bool>("dismiss");
+    QTest::addColumn<int>("rings");
+    QTest::addColumn<QString>("state");
+    QTest::addRow("snoozed") << false << 1 << QStringLiteral("ringing");
+    QTest::addRow("snoozed, then dismissed") << true << 0 << QStringLiteral("dismissed");
+}
+
+void TestRingQueue::eventOfOneTickerAnsweredAhead()
+{
+    QFETCH(bool, dismiss);
+    QFETCH(int, rings);
+    QFETCH(QString, state);
+    Time time(wed0729);
+    FakeDelivery *delivery = nullptr;
+    EventQueue queue(time.dependencies(&delivery));
+    queue.start();
+    Event reminder;
+    reminder.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("org.example.Reminders"));
+    reminder.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Call back"));
+    reminder.setTicker(wed0730);
+    const quint32 cookie = add(queue, reminder);
+    QCOMPARE(published(queue, cookie), wed0730);
+
+    QueueError error;
+    qint64 until = 0;
+    QVERIFY2(queue.snooze(cookie, 5, &until, &error), qPrintable(error.message));
+    QCOMPARE(until, wed0730 + 5 * 60);
+    if (dismiss)
+        QVERIFY2(queue.dismiss(cookie, &error), qPrintable(error.message));
+    time.setNow(wed0730 + 5 * 60);
+    time.setNow(wed0730 + 5 * 60 + 1);
+    QCOMPARE(delivery->rings->size(), rings);
+    QCOMPARE(stateOf(queue, cookie), state);
+    // Whatever happens to that ring, the ticker does not come again.
+    time.setNow(wed0730 + 3600);
+    QCOMPARE(delivery->rings->size(), rings);
 }
 
 void TestRingQueue::snoozeWhileSnoozedNeverComesEarly_data()

@@ -697,8 +697,11 @@ RingSubject EventQueue::subjectOf(const StoredEvent &stored) const
     RingSubject subject;
     const Event *event = &stored.event;
     const bool tickerRung = stored.tickerRung;
+    // An occurrence after `after`: a ticker that is not later has come,
+    // rung or not (snoozed or dismissed ahead, it never rang as itself).
     subject.nextOccurrence = [event, tickerRung](qint64 after) {
-        return Schedule::nextTrigger(*event, tickerRung, after);
+        const bool tickerCame = tickerRung || (event->hasTicker() && event->ticker() <= after);
+        return Schedule::nextTrigger(*event, tickerCame, after);
     };
     subject.singleShot = stored.event.flags() & Event::SingleShot;
     subject.repeating = !subject.singleShot && !stored.event.recurrences().empty();
