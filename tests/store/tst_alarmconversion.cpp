@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The statusindicatormenu-alarms developers
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
+#include <QScopeGuard>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <time.h>
@@ -70,6 +72,7 @@ private slots:
     void kinds();
     void patternOnADayThatSkipsTheHour_data();
     void patternOnADayThatSkipsTheHour();
+    void patternOverTheZoneDatabasesGaps();
     void attributes_data();
     void attributes();
     void traceLines();
@@ -332,6 +335,57 @@ void TestAlarmConversion::patternOnADayThatSkipsTheHour()
     QCOMPARE(sent.hours(), quint32(1u << 3));
     QCOMPARE(sent.minutes(), quint64(1ull << 30));
     QCOMPARE(event.attribute(QStringLiteral("alarmtime")), QStringLiteral("03:30"));
+}
+
+// Every change to summer time of a few zones (an hour at 3:00, 2:00 and
+// midnight, half an hour) from 2026 to 2030, as Qt's copy of the zone
+// database has them: alarms at the gap's first minute and in its middle,
+// written the day before, keep their time of day; the first minute after
+// the gap, which exists, is written as it is.
+void TestAlarmConversion::patternOverTheZoneDatabasesGaps()
+{
+    const QByteArray helsinki = qgetenv("TZ");
+    const auto restore = qScopeGuard([&helsinki] {
+        qputenv("TZ", helsinki);
+        tzset();
+    });
+    int gaps = 0;
+    for (const char *zoneName : {"Europe/Helsinki", "America/New_York", "Australia/Sydney", "America/Santiago",
+                                 "Australia/Lord_Howe"}) {
+        const QTimeZone zone(zoneName);
+        QVERIFY2(zone.isValid(), zoneName);
+        qputenv("TZ", zoneName);
+        tzset();
+        const auto transitions = zone.transitions(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
+                                                  QDateTime(QDate(2030, 12, 31), QTime(0, 0), Qt::UTC));
+        for (const QTimeZone::OffsetData &transition : transitions) {
+            const int before = zone.offsetFromUtc(transition.atUtc.addSecs(-1));
+            const int gap = transition.offsetFromUtc - before;
+            if (gap <= 0)
+                continue;
+            ++gaps;
+            const QDateTime start = transition.atUtc.toOffsetFromUtc(before);
+            const QDate day = start.date();
+            const QTime first = start.time();
+            for (const QTime &time : {first, first.addSecs(gap / 2), first.addSecs(gap)}) {
+                QVERIFY(FakeClock::set(QDateTime(day.addDays(-1), QTime(12, 0))));
+                ZtAlarmEvent alarm;
+                alarm.setAlarmTime(time);
+                alarm.setRecurrence({0, 1, 2, 3, 4, 5, 6});
+                alarm.setEnabled(true);
+                MessageLog log;
+                Event event;
+                alarm.toDravoKalendEvent(event);
+                const Recurrence &sent = event.recurrences().front();
+                const QString what = QStringLiteral("%1, %2 at %3").arg(QLatin1String(zoneName), day.toString(Qt::ISODate),
+                                                                      time.toString());
+                QVERIFY2(sent.hours() == quint32(1u << time.hour()), qPrintable(what));
+                QVERIFY2(sent.minutes() == quint64(1ull << time.minute()), qPrintable(what));
+            }
+        }
+    }
+    // One a year in each zone.
+    QCOMPARE(gaps, 5 * 5);
 }
 
 void TestAlarmConversion::attributes_data()
