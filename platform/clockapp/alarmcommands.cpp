@@ -397,6 +397,50 @@ int AlarmCommands::ringFailure(CommandKind kind, long cookie, const QDBusError &
     return fail(QStringLiteral("the time daemon refused: %1").arg(error.message()));
 }
 
+namespace {
+
+// The bus's word that a request went out and no answer came back: the
+// daemon had it, and may have done it.
+bool noAnswer(const QDBusError &error)
+{
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Disconnected
+        || error.type() == QDBusError::Timeout || error.type() == QDBusError::TimedOut;
+}
+
+QString lostRingText(CommandKind kind, long cookie)
+{
+    switch (kind) {
+    case CommandKind::Snooze:
+        //% "the time daemon ended before it answered: alarm %1 may have been snoozed; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_snooze").arg(cookie);
+    case CommandKind::Dismiss:
+        //% "the time daemon ended before it answered: alarm %1 may have been dismissed; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_dismiss").arg(cookie);
+    case CommandKind::Skip:
+        //% "the time daemon ended before it answered: the next ring of alarm %1 may have been skipped; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_skip").arg(cookie);
+    case CommandKind::Unskip:
+        //% "the time daemon ended before it answered: the skip of alarm %1 may have been taken back; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_unskip").arg(cookie);
+    default:
+        //% "the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_unsnooze").arg(cookie);
+    }
+}
+
+} // namespace
+
+int AlarmCommands::ringChangeFailed(CommandKind kind, long cookie, const QDBusError &error,
+                                    const QString &daemonBefore)
+{
+    // As with the other changes: a daemon that ended with the request in
+    // hand may have done it, and asked again a snooze would come on top of
+    // the first.
+    if (noAnswer(error) && (daemonBefore.isEmpty() || DaemonStatus::owner() != daemonBefore))
+        return fail(lostRingText(kind, cookie));
+    return ringFailure(kind, cookie, error);
+}
+
 bool AlarmCommands::ringState(CommandKind kind, long cookie, QVariantMap &state, int &status)
 {
     const QDBusReply<QVariantMap> reply = ringInterface()->ring_state(uint(cookie));
@@ -410,9 +454,10 @@ bool AlarmCommands::ringState(CommandKind kind, long cookie, QVariantMap &state,
 
 int AlarmCommands::snooze(long cookie, int minutes)
 {
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<qlonglong> until = ringInterface()->snooze(uint(cookie), uint(minutes));
     if (!until.isValid())
-        return ringFailure(CommandKind::Snooze, cookie, until.error());
+        return ringChangeFailed(CommandKind::Snooze, cookie, until.error(), daemon);
     QVariantMap state;
     state.insert(QStringLiteral("state"), QStringLiteral("snoozed"));
     state.insert(QStringLiteral("until"), until.value());
@@ -422,14 +467,16 @@ int AlarmCommands::snooze(long cookie, int minutes)
 
 int AlarmCommands::dismiss(long cookie)
 {
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<void> done = ringInterface()->dismiss(uint(cookie));
     if (!done.isValid())
-        return ringFailure(CommandKind::Dismiss, cookie, done.error());
+        return ringChangeFailed(CommandKind::Dismiss, cookie, done.error(), daemon);
     return 0;
 }
 
 int AlarmCommands::skip(long cookie)
 {
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<qlonglong> skipped = ringInterface()->skip(uint(cookie));
     if (!skipped.isValid()) {
         // The daemon refuses a second skip with a plain invalid argument
@@ -444,7 +491,7 @@ int AlarmCommands::skip(long cookie)
                                 .arg(QString::number(cookie), VLocale().formatDateTimeICU(at, QStringLiteral("EEEE"))));
             }
         }
-        return ringFailure(CommandKind::Skip, cookie, skipped.error());
+        return ringChangeFailed(CommandKind::Skip, cookie, skipped.error(), daemon);
     }
     QVariantMap state;
     state.insert(QStringLiteral("skip"), skipped.value());
@@ -466,9 +513,10 @@ int AlarmCommands::unskip(long cookie)
     if (seconds <= 0 || skipped <= now)
         return fail(QStringLiteral("alarm %1 skips no ring: there is nothing to take back").arg(cookie));
 
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<void> done = ringInterface()->cancel_skip(uint(cookie));
     if (!done.isValid())
-        return ringFailure(CommandKind::Unskip, cookie, done.error());
+        return ringChangeFailed(CommandKind::Unskip, cookie, done.error(), daemon);
     QVariantMap after;
     if (!ringState(CommandKind::Unskip, cookie, after, status))
         return status;
@@ -484,9 +532,10 @@ int AlarmCommands::unsnooze(long cookie)
     int status = 1;
     if (!ringState(CommandKind::Unsnooze, cookie, before, status))
         return status;
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<void> done = ringInterface()->cancel_snooze(uint(cookie));
     if (!done.isValid())
-        return ringFailure(CommandKind::Unsnooze, cookie, done.error());
+        return ringChangeFailed(CommandKind::Unsnooze, cookie, done.error(), daemon);
     QVariantMap after;
     if (!ringState(CommandKind::Unsnooze, cookie, after, status))
         return status;

@@ -53,6 +53,9 @@ private:
     // The failure of a ring request as one line for the person; `kind` is
     // the command that made it.
     int ringFailure(CommandKind kind, long cookie, const QDBusError &error);
+    // The failure of a ring request that changes the alarm: lost with its
+    // answer when the daemon that got it has gone since, as changeFailed.
+    int ringChangeFailed(CommandKind kind, long cookie, const QDBusError &error, const QString &daemonBefore);
     // Whether the alarm is switched off, and whether it repeats, as the
     // clock stored it; false when that cannot be read.
     bool switchedOff(long cookie, bool &repeats);
