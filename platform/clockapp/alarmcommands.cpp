@@ -46,6 +46,12 @@ std::unique_ptr<OrgDravoKalendRingInterface> ringInterface()
         QString::fromLatin1(Dravo::Kalend::Interface::objectPath()), QDBusConnection::sessionBus());
 }
 
+bool isRingCommand(CommandKind kind)
+{
+    return kind == CommandKind::Snooze || kind == CommandKind::Dismiss || kind == CommandKind::Skip
+        || kind == CommandKind::Unskip || kind == CommandKind::Unsnooze;
+}
+
 } // namespace
 
 AlarmCommands::AlarmCommands(QTextStream &out, QTextStream &err)
@@ -63,6 +69,11 @@ int AlarmCommands::run(const Command &command)
         if (!noBus.isEmpty())
             return fail(noBus);
     }
+    // The daemon rings every application's events; this tool answers for
+    // the clock's alarms only, as remove and set do.
+    int status = 1;
+    if (isRingCommand(command.kind) && !isClockAlarm(command.cookie, status))
+        return status;
     switch (command.kind) {
     case CommandKind::List:
         return list(false);
@@ -123,6 +134,20 @@ bool AlarmCommands::queryCookies(QList<long> &cookies)
     bool failed = true;
     cookies = m_store.query(failed);
     return !failed;
+}
+
+bool AlarmCommands::isClockAlarm(long cookie, int &status)
+{
+    QList<long> cookies;
+    if (!queryCookies(cookies)) {
+        status = unreachable();
+        return false;
+    }
+    if (!cookies.contains(cookie)) {
+        status = fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+        return false;
+    }
+    return true;
 }
 
 // Whether an alarm is on, and when it rings next, comes from the daemon's
@@ -289,11 +314,9 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
     QString soundError;
     if (!checkSoundFile(changes, soundError))
         return fail(soundError);
-    QList<long> cookies;
-    if (!queryCookies(cookies))
-        return unreachable();
-    if (!cookies.contains(cookie))
-        return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+    int status = 1;
+    if (!isClockAlarm(cookie, status))
+        return status;
 
     // Reading the alarm without the trigger map would turn it off on store.
     if (!waitForTriggerMap() && !changes.enabled) {
@@ -331,11 +354,9 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
 
 int AlarmCommands::remove(long cookie)
 {
-    QList<long> cookies;
-    if (!queryCookies(cookies))
-        return unreachable();
-    if (!cookies.contains(cookie))
-        return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+    int status = 1;
+    if (!isClockAlarm(cookie, status))
+        return status;
     const QString daemon = DaemonStatus::owner();
     if (!m_store.remove(cookie))
         return changeFailed(daemon, QStringLiteral("the time daemon did not remove alarm %1").arg(cookie),

@@ -47,6 +47,9 @@ private:
     // gone since (`daemonBefore` held its name then), else refused.
     int changeFailed(const QString &daemonBefore, const QString &refused, const QString &lost);
     bool queryCookies(QList<long> &cookies);
+    // Whether the cookie is one of the clock's alarms; when not, it says why
+    // and `status` is the exit status.
+    bool isClockAlarm(long cookie, int &status);
     bool waitForTriggerMap();
     QString timeLeftText(const Clock::ZtAlarmEvent &alarm) const;
     void applyChanges(Clock::ZtAlarmEvent &alarm, const AlarmChanges &changes) const;
