@@ -260,9 +260,9 @@ bool checkSoundFile(const AlarmChanges &changes, QString &error)
     // The path as it will be stored (see applyChanges).
     const QFileInfo file(QDir::cleanPath(QFileInfo(*changes.sound).absoluteFilePath()));
     if (!file.exists())
-        error = QStringLiteral("the sound file \"%1\" does not exist").arg(*changes.sound);
+        error = QStringLiteral("the sound file \"%1\" does not exist").arg(printable(*changes.sound));
     else if (!file.isFile() || !file.isReadable())
-        error = QStringLiteral("the sound file \"%1\" is not a readable file").arg(*changes.sound);
+        error = QStringLiteral("the sound file \"%1\" is not a readable file").arg(printable(*changes.sound));
     return error.isEmpty();
 }
 
@@ -274,7 +274,7 @@ QString soundNote(const AlarmChanges &changes)
     if (!changes.sound || isPlayableSound(QDir::cleanPath(QFileInfo(*changes.sound).absoluteFilePath())))
         return QString();
     return QStringLiteral("note: \"%1\" does not read as a sound; the alarm rings with the default tone instead")
-        .arg(*changes.sound);
+        .arg(printable(*changes.sound));
 }
 
 } // namespace

@@ -106,28 +106,6 @@ const CommandRule *findCommand(const QString &name)
     return nullptr;
 }
 
-// The user's own text inside an error: control characters are written as
-// escapes, so that the error stays the one line it promises to be and a
-// stray escape sequence cannot reach the terminal.
-QString printable(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control) {
-            out.append(c);
-            continue;
-        }
-        switch (c.unicode()) {
-        case '\n': out.append(QLatin1String("\\n")); break;
-        case '\r': out.append(QLatin1String("\\r")); break;
-        case '\t': out.append(QLatin1String("\\t")); break;
-        default: out.append(QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))); break;
-        }
-    }
-    return out;
-}
-
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + printable(text) + QLatin1Char('"');
@@ -522,6 +500,25 @@ QString usage()
             text += helpRow(rule);
     }
     return text;
+}
+
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control) {
+            out.append(c);
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\n': out.append(QLatin1String("\\n")); break;
+        case '\r': out.append(QLatin1String("\\r")); break;
+        case '\t': out.append(QLatin1String("\\t")); break;
+        default: out.append(QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))); break;
+        }
+    }
+    return out;
 }
 
 QString asciiDigits(const QString &text)

@@ -97,6 +97,8 @@ private slots:
     void switchingOnAgain();
     void soundPathIsStoredWhole();
     void soundThatIsNoSoundIsSaid();
+    void soundPathsStayOneLine_data();
+    void soundPathsStayOneLine();
     void badInputsChangeNothing_data();
     void badInputsChangeNothing();
     void recordWithoutItsTimeIsRefused_data();
@@ -284,6 +286,61 @@ void ClockAlarmTest::soundThatIsNoSoundIsSaid()
     const Run set = runClockAlarm({QStringLiteral("set"), QString::number(asciiCookie(said.out)), QStringLiteral("--sound"), wave.fileName()});
     QVERIFY2(set.code == 0 && asciiCookie(set.out) >= 0 && set.err.isEmpty(), qPrintable(describe(set)));
     QVERIFY(Clock::ZtAlarm().remove(asciiCookie(set.out)));
+}
+
+void ClockAlarmTest::soundPathsStayOneLine_data()
+{
+    QTest::addColumn<QString>("made"); // what is there under the name: nothing, "file" (text) or "folder"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("said"); // DIR: the folder the name is in
+    QTest::addColumn<int>("code");
+
+    QTest::addRow("missing, a line break") << QString() << QStringLiteral("new\nline.oga")
+                                           << "clock-alarm: the sound file \"DIR/new\\nline.oga\" does not exist\n" << 1;
+    QTest::addRow("missing, an escape sequence") << QString() << QStringLiteral("\x1b[31mred.oga")
+                                                 << "clock-alarm: the sound file \"DIR/\\x1b[31mred.oga\" does not "
+                                                    "exist\n"
+                                                 << 1;
+    QTest::addRow("a folder, a tab") << QStringLiteral("folder") << QStringLiteral("tones\tall")
+                                     << "clock-alarm: the sound file \"DIR/tones\\tall\" is not a readable file\n" << 1;
+    QTest::addRow("no sound, a carriage return") << QStringLiteral("file") << QStringLiteral("list\r\x1b[2J.ogg")
+                                                 << "clock-alarm: note: \"DIR/list\\r\\x1b[2J.ogg\" does not read as a "
+                                                    "sound; the alarm rings with the default tone instead\n"
+                                                 << 0;
+}
+
+// The error or note about a sound file is the one line the manual page
+// promises, whatever the file's name holds.
+void ClockAlarmTest::soundPathsStayOneLine()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, name);
+    QFETCH(QString, said);
+    QFETCH(int, code);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (made == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (made == QLatin1String("file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a sound\n");
+    }
+    const QStringList before = listLines();
+    const Run run = runClockAlarm({QStringLiteral("add"), QStringLiteral("12:00"), QStringLiteral("--sound"), path,
+                                   QStringLiteral("--off")});
+    if (code == 0) {
+        const long cookie = asciiCookie(run.out);
+        QVERIFY2(cookie >= 0, qPrintable(describe(run)));
+        QVERIFY(Clock::ZtAlarm().remove(cookie));
+    } else {
+        QCOMPARE(run.out, QString());
+    }
+    QCOMPARE(run.code, code);
+    QCOMPARE(run.err, QString(said).replace(QStringLiteral("DIR"), dir.path()));
+    QCOMPARE(listLines(), before);
 }
 
 void ClockAlarmTest::badInputsChangeNothing_data()
