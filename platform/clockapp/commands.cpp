@@ -116,12 +116,12 @@ QString dashed(const QString &optionName)
     return (optionName.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + printable(optionName);
 }
 
-// A dash and digits, such as the "-5" of "snooze 3 -5", is a number the
-// person typed where the command wanted one, never an option: no option
-// has a digit for a name.
+// A dash and digits, such as the "-5" of "snooze 3 -5" or the "-1:00" of
+// "add -1:00", is a number or a time the person typed where the command
+// wanted one, never an option: no option has a digit for a name.
 bool isNegativeNumber(const QString &argument)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A-[0-9]+\\z"));
+    static const QRegularExpression pattern(QStringLiteral("\\A-[0-9][0-9:]*\\z"));
     return pattern.match(asciiDigits(argument)).hasMatch();
 }
 

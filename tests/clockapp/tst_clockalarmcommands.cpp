@@ -308,6 +308,13 @@ void ClockAlarmCommandsTest::refusedCommandLines_data()
                               << "invalid time \"25:00\": expected HH:MM from 00:00 to 23:59";
     QTest::addRow("bad time in set") << QStringList{QStringLiteral("set"), QStringLiteral("4"), QStringLiteral("7:3x")}
                                      << "invalid time \"7:3x\": expected HH:MM from 00:00 to 23:59";
+    // A time with a dash in front is a time the person typed, not an option.
+    QTest::addRow("negative time") << QStringList{QStringLiteral("add"), QStringLiteral("-1:00")}
+                                   << "invalid time \"-1:00\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("negative time in set") << QStringList{QStringLiteral("set"), QStringLiteral("4"), QStringLiteral("-7:30")}
+                                          << "invalid time \"-7:30\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("negative time after --") << QStringList{QStringLiteral("add"), QStringLiteral("--"), QStringLiteral("-1:00")}
+                                            << "invalid time \"-1:00\": expected HH:MM from 00:00 to 23:59";
     QTest::addRow("no time") << QStringList{QStringLiteral("add"), QStringLiteral("--title"), QStringLiteral("x")} << QStringLiteral("add needs a time, HH:MM");
     QTest::addRow("unknown day")
         << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--days"), QStringLiteral("mon,funday")}
