@@ -252,8 +252,10 @@ bool parseDays(const QString &text, QList<int> &days, QString &error)
 bool parseSnooze(const QString &text, int &minutes, QString &error)
 {
     static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,3}\\z"));
-    if (pattern.match(text).hasMatch()) {
-        const int value = text.toInt();
+    // In the person's digits, as cookies and times are.
+    const QString digits = asciiDigits(text);
+    if (pattern.match(digits).hasMatch()) {
+        const int value = digits.toInt();
         if (value >= 1 && value <= 255) {
             minutes = value;
             return true;
@@ -266,8 +268,10 @@ bool parseSnooze(const QString &text, int &minutes, QString &error)
 bool parseSnoozeLength(const QString &text, int &minutes, QString &error)
 {
     static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,4}\\z"));
-    if (pattern.match(text).hasMatch()) {
-        const int value = text.toInt();
+    // In the person's digits, as cookies and times are.
+    const QString digits = asciiDigits(text);
+    if (pattern.match(digits).hasMatch()) {
+        const int value = digits.toInt();
         if (value >= 1 && value <= 1440) {
             minutes = value;
             return true;
