@@ -337,5 +337,25 @@
         <source>no longer snoozed</source>
         <translation>schlummert nicht mehr</translation>
     </message>
+    <message id="qtn_cloc_cli_lost_snooze">
+        <source>the time daemon ended before it answered: alarm %1 may have been snoozed; see clock-alarm list</source>
+        <translation>der Zeitdienst hat sich beendet, bevor er antwortete: Wecker %1 schlummert möglicherweise; siehe clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_dismiss">
+        <source>the time daemon ended before it answered: alarm %1 may have been dismissed; see clock-alarm list</source>
+        <translation>der Zeitdienst hat sich beendet, bevor er antwortete: Wecker %1 wurde möglicherweise ausgeschaltet; siehe clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_skip">
+        <source>the time daemon ended before it answered: the next ring of alarm %1 may have been skipped; see clock-alarm list</source>
+        <translation>der Zeitdienst hat sich beendet, bevor er antwortete: das nächste Klingeln von Wecker %1 wird möglicherweise übersprungen; siehe clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unskip">
+        <source>the time daemon ended before it answered: the skip of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>der Zeitdienst hat sich beendet, bevor er antwortete: das Überspringen von Wecker %1 wurde möglicherweise zurückgenommen; siehe clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unsnooze">
+        <source>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>der Zeitdienst hat sich beendet, bevor er antwortete: das Schlummern von Wecker %1 wurde möglicherweise zurückgenommen; siehe clock-alarm list</translation>
+    </message>
 </context>
 </TS>

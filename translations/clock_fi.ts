@@ -337,5 +337,25 @@
         <source>no longer snoozed</source>
         <translation>torkku peruttu</translation>
     </message>
+    <message id="qtn_cloc_cli_lost_snooze">
+        <source>the time daemon ended before it answered: alarm %1 may have been snoozed; see clock-alarm list</source>
+        <translation>aikapalvelu päättyi ennen kuin se vastasi: herätys %1 on ehkä torkutettu; katso clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_dismiss">
+        <source>the time daemon ended before it answered: alarm %1 may have been dismissed; see clock-alarm list</source>
+        <translation>aikapalvelu päättyi ennen kuin se vastasi: herätys %1 on ehkä hylätty; katso clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_skip">
+        <source>the time daemon ended before it answered: the next ring of alarm %1 may have been skipped; see clock-alarm list</source>
+        <translation>aikapalvelu päättyi ennen kuin se vastasi: herätyksen %1 seuraava soitto on ehkä ohitettu; katso clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unskip">
+        <source>the time daemon ended before it answered: the skip of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>aikapalvelu päättyi ennen kuin se vastasi: herätyksen %1 ohitus on ehkä peruttu; katso clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unsnooze">
+        <source>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>aikapalvelu päättyi ennen kuin se vastasi: herätyksen %1 torkku on ehkä peruttu; katso clock-alarm list</translation>
+    </message>
 </context>
 </TS>

@@ -337,5 +337,25 @@
         <source>no longer snoozed</source>
         <translation>כבר לא נדחה</translation>
     </message>
+    <message id="qtn_cloc_cli_lost_snooze">
+        <source>the time daemon ended before it answered: alarm %1 may have been snoozed; see clock-alarm list</source>
+        <translation>שירות הזמן הסתיים לפני שענה: ייתכן שההתראה %1 נדחתה; ראו clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_dismiss">
+        <source>the time daemon ended before it answered: alarm %1 may have been dismissed; see clock-alarm list</source>
+        <translation>שירות הזמן הסתיים לפני שענה: ייתכן שההתראה %1 בוטלה; ראו clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_skip">
+        <source>the time daemon ended before it answered: the next ring of alarm %1 may have been skipped; see clock-alarm list</source>
+        <translation>שירות הזמן הסתיים לפני שענה: ייתכן שהצלצול הבא של ההתראה %1 ידולג; ראו clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unskip">
+        <source>the time daemon ended before it answered: the skip of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>שירות הזמן הסתיים לפני שענה: ייתכן שהדילוג של ההתראה %1 בוטל; ראו clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unsnooze">
+        <source>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>שירות הזמן הסתיים לפני שענה: ייתכן שהדחייה של ההתראה %1 בוטלה; ראו clock-alarm list</translation>
+    </message>
 </context>
 </TS>

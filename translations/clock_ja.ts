@@ -336,5 +336,25 @@
         <source>no longer snoozed</source>
         <translation>スヌーズ解除</translation>
     </message>
+    <message id="qtn_cloc_cli_lost_snooze">
+        <source>the time daemon ended before it answered: alarm %1 may have been snoozed; see clock-alarm list</source>
+        <translation>時刻デーモンが応答する前に終了しました: アラーム %1 はスヌーズされた可能性があります。clock-alarm list で確認してください</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_dismiss">
+        <source>the time daemon ended before it answered: alarm %1 may have been dismissed; see clock-alarm list</source>
+        <translation>時刻デーモンが応答する前に終了しました: アラーム %1 は停止された可能性があります。clock-alarm list で確認してください</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_skip">
+        <source>the time daemon ended before it answered: the next ring of alarm %1 may have been skipped; see clock-alarm list</source>
+        <translation>時刻デーモンが応答する前に終了しました: アラーム %1 の次の鳴動はスキップされた可能性があります。clock-alarm list で確認してください</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unskip">
+        <source>the time daemon ended before it answered: the skip of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>時刻デーモンが応答する前に終了しました: アラーム %1 のスキップは取り消された可能性があります。clock-alarm list で確認してください</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unsnooze">
+        <source>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>時刻デーモンが応答する前に終了しました: アラーム %1 のスヌーズは取り消された可能性があります。clock-alarm list で確認してください</translation>
+    </message>
 </context>
 </TS>

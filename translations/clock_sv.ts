@@ -337,5 +337,25 @@
         <source>no longer snoozed</source>
         <translation>inte längre snoozad</translation>
     </message>
+    <message id="qtn_cloc_cli_lost_snooze">
+        <source>the time daemon ended before it answered: alarm %1 may have been snoozed; see clock-alarm list</source>
+        <translation>tidstjänsten avslutades innan den svarade: alarm %1 kan ha snoozats; se clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_dismiss">
+        <source>the time daemon ended before it answered: alarm %1 may have been dismissed; see clock-alarm list</source>
+        <translation>tidstjänsten avslutades innan den svarade: alarm %1 kan ha avvisats; se clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_skip">
+        <source>the time daemon ended before it answered: the next ring of alarm %1 may have been skipped; see clock-alarm list</source>
+        <translation>tidstjänsten avslutades innan den svarade: nästa ringning för alarm %1 kan ha hoppats över; se clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unskip">
+        <source>the time daemon ended before it answered: the skip of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>tidstjänsten avslutades innan den svarade: överhoppningen för alarm %1 kan ha tagits tillbaka; se clock-alarm list</translation>
+    </message>
+    <message id="qtn_cloc_cli_lost_unsnooze">
+        <source>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</source>
+        <translation>tidstjänsten avslutades innan den svarade: snoozen för alarm %1 kan ha tagits tillbaka; se clock-alarm list</translation>
+    </message>
 </context>
 </TS>

@@ -46,6 +46,12 @@ std::unique_ptr<OrgDravoKalendRingInterface> ringInterface()
         QString::fromLatin1(Dravo::Kalend::Interface::objectPath()), QDBusConnection::sessionBus());
 }
 
+bool isRingCommand(CommandKind kind)
+{
+    return kind == CommandKind::Snooze || kind == CommandKind::Dismiss || kind == CommandKind::Skip
+        || kind == CommandKind::Unskip || kind == CommandKind::Unsnooze;
+}
+
 } // namespace
 
 AlarmCommands::AlarmCommands(QTextStream &out, QTextStream &err)
@@ -63,6 +69,11 @@ int AlarmCommands::run(const Command &command)
         if (!noBus.isEmpty())
             return fail(noBus);
     }
+    // The daemon rings every application's events; this tool answers for
+    // the clock's alarms only, as remove and set do.
+    int status = 1;
+    if (isRingCommand(command.kind) && !isClockAlarm(command.cookie, status))
+        return status;
     switch (command.kind) {
     case CommandKind::List:
         return list(false);
@@ -123,6 +134,20 @@ bool AlarmCommands::queryCookies(QList<long> &cookies)
     bool failed = true;
     cookies = m_store.query(failed);
     return !failed;
+}
+
+bool AlarmCommands::isClockAlarm(long cookie, int &status)
+{
+    QList<long> cookies;
+    if (!queryCookies(cookies)) {
+        status = unreachable();
+        return false;
+    }
+    if (!cookies.contains(cookie)) {
+        status = fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+        return false;
+    }
+    return true;
 }
 
 // Whether an alarm is on, and when it rings next, comes from the daemon's
@@ -235,9 +260,9 @@ bool checkSoundFile(const AlarmChanges &changes, QString &error)
     // The path as it will be stored (see applyChanges).
     const QFileInfo file(QDir::cleanPath(QFileInfo(*changes.sound).absoluteFilePath()));
     if (!file.exists())
-        error = QStringLiteral("the sound file \"%1\" does not exist").arg(*changes.sound);
+        error = QStringLiteral("the sound file \"%1\" does not exist").arg(printable(*changes.sound));
     else if (!file.isFile() || !file.isReadable())
-        error = QStringLiteral("the sound file \"%1\" is not a readable file").arg(*changes.sound);
+        error = QStringLiteral("the sound file \"%1\" is not a readable file").arg(printable(*changes.sound));
     return error.isEmpty();
 }
 
@@ -249,7 +274,7 @@ QString soundNote(const AlarmChanges &changes)
     if (!changes.sound || isPlayableSound(QDir::cleanPath(QFileInfo(*changes.sound).absoluteFilePath())))
         return QString();
     return QStringLiteral("note: \"%1\" does not read as a sound; the alarm rings with the default tone instead")
-        .arg(*changes.sound);
+        .arg(printable(*changes.sound));
 }
 
 } // namespace
@@ -289,11 +314,9 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
     QString soundError;
     if (!checkSoundFile(changes, soundError))
         return fail(soundError);
-    QList<long> cookies;
-    if (!queryCookies(cookies))
-        return unreachable();
-    if (!cookies.contains(cookie))
-        return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+    int status = 1;
+    if (!isClockAlarm(cookie, status))
+        return status;
 
     // Reading the alarm without the trigger map would turn it off on store.
     if (!waitForTriggerMap() && !changes.enabled) {
@@ -331,11 +354,9 @@ int AlarmCommands::change(long cookie, const AlarmChanges &changes)
 
 int AlarmCommands::remove(long cookie)
 {
-    QList<long> cookies;
-    if (!queryCookies(cookies))
-        return unreachable();
-    if (!cookies.contains(cookie))
-        return fail(QStringLiteral("no alarm with cookie %1; see clock-alarm list").arg(cookie));
+    int status = 1;
+    if (!isClockAlarm(cookie, status))
+        return status;
     const QString daemon = DaemonStatus::owner();
     if (!m_store.remove(cookie))
         return changeFailed(daemon, QStringLiteral("the time daemon did not remove alarm %1").arg(cookie),
@@ -397,6 +418,50 @@ int AlarmCommands::ringFailure(CommandKind kind, long cookie, const QDBusError &
     return fail(QStringLiteral("the time daemon refused: %1").arg(error.message()));
 }
 
+namespace {
+
+// The bus's word that a request went out and no answer came back: the
+// daemon had it, and may have done it.
+bool noAnswer(const QDBusError &error)
+{
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Disconnected
+        || error.type() == QDBusError::Timeout || error.type() == QDBusError::TimedOut;
+}
+
+QString lostRingText(CommandKind kind, long cookie)
+{
+    switch (kind) {
+    case CommandKind::Snooze:
+        //% "the time daemon ended before it answered: alarm %1 may have been snoozed; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_snooze").arg(cookie);
+    case CommandKind::Dismiss:
+        //% "the time daemon ended before it answered: alarm %1 may have been dismissed; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_dismiss").arg(cookie);
+    case CommandKind::Skip:
+        //% "the time daemon ended before it answered: the next ring of alarm %1 may have been skipped; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_skip").arg(cookie);
+    case CommandKind::Unskip:
+        //% "the time daemon ended before it answered: the skip of alarm %1 may have been taken back; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_unskip").arg(cookie);
+    default:
+        //% "the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list"
+        return qtTrId("qtn_cloc_cli_lost_unsnooze").arg(cookie);
+    }
+}
+
+} // namespace
+
+int AlarmCommands::ringChangeFailed(CommandKind kind, long cookie, const QDBusError &error,
+                                    const QString &daemonBefore)
+{
+    // As with the other changes: a daemon that ended with the request in
+    // hand may have done it, and asked again a snooze would come on top of
+    // the first.
+    if (noAnswer(error) && (daemonBefore.isEmpty() || DaemonStatus::owner() != daemonBefore))
+        return fail(lostRingText(kind, cookie));
+    return ringFailure(kind, cookie, error);
+}
+
 bool AlarmCommands::ringState(CommandKind kind, long cookie, QVariantMap &state, int &status)
 {
     const QDBusReply<QVariantMap> reply = ringInterface()->ring_state(uint(cookie));
@@ -410,9 +475,10 @@ bool AlarmCommands::ringState(CommandKind kind, long cookie, QVariantMap &state,
 
 int AlarmCommands::snooze(long cookie, int minutes)
 {
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<qlonglong> until = ringInterface()->snooze(uint(cookie), uint(minutes));
     if (!until.isValid())
-        return ringFailure(CommandKind::Snooze, cookie, until.error());
+        return ringChangeFailed(CommandKind::Snooze, cookie, until.error(), daemon);
     QVariantMap state;
     state.insert(QStringLiteral("state"), QStringLiteral("snoozed"));
     state.insert(QStringLiteral("until"), until.value());
@@ -422,14 +488,16 @@ int AlarmCommands::snooze(long cookie, int minutes)
 
 int AlarmCommands::dismiss(long cookie)
 {
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<void> done = ringInterface()->dismiss(uint(cookie));
     if (!done.isValid())
-        return ringFailure(CommandKind::Dismiss, cookie, done.error());
+        return ringChangeFailed(CommandKind::Dismiss, cookie, done.error(), daemon);
     return 0;
 }
 
 int AlarmCommands::skip(long cookie)
 {
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<qlonglong> skipped = ringInterface()->skip(uint(cookie));
     if (!skipped.isValid()) {
         // The daemon refuses a second skip with a plain invalid argument
@@ -444,7 +512,7 @@ int AlarmCommands::skip(long cookie)
                                 .arg(QString::number(cookie), VLocale().formatDateTimeICU(at, QStringLiteral("EEEE"))));
             }
         }
-        return ringFailure(CommandKind::Skip, cookie, skipped.error());
+        return ringChangeFailed(CommandKind::Skip, cookie, skipped.error(), daemon);
     }
     QVariantMap state;
     state.insert(QStringLiteral("skip"), skipped.value());
@@ -466,9 +534,10 @@ int AlarmCommands::unskip(long cookie)
     if (seconds <= 0 || skipped <= now)
         return fail(QStringLiteral("alarm %1 skips no ring: there is nothing to take back").arg(cookie));
 
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<void> done = ringInterface()->cancel_skip(uint(cookie));
     if (!done.isValid())
-        return ringFailure(CommandKind::Unskip, cookie, done.error());
+        return ringChangeFailed(CommandKind::Unskip, cookie, done.error(), daemon);
     QVariantMap after;
     if (!ringState(CommandKind::Unskip, cookie, after, status))
         return status;
@@ -484,9 +553,10 @@ int AlarmCommands::unsnooze(long cookie)
     int status = 1;
     if (!ringState(CommandKind::Unsnooze, cookie, before, status))
         return status;
+    const QString daemon = DaemonStatus::owner();
     const QDBusReply<void> done = ringInterface()->cancel_snooze(uint(cookie));
     if (!done.isValid())
-        return ringFailure(CommandKind::Unsnooze, cookie, done.error());
+        return ringChangeFailed(CommandKind::Unsnooze, cookie, done.error(), daemon);
     QVariantMap after;
     if (!ringState(CommandKind::Unsnooze, cookie, after, status))
         return status;

@@ -47,12 +47,18 @@ private:
     // gone since (`daemonBefore` held its name then), else refused.
     int changeFailed(const QString &daemonBefore, const QString &refused, const QString &lost);
     bool queryCookies(QList<long> &cookies);
+    // Whether the cookie is one of the clock's alarms; when not, it says why
+    // and `status` is the exit status.
+    bool isClockAlarm(long cookie, int &status);
     bool waitForTriggerMap();
     QString timeLeftText(const Clock::ZtAlarmEvent &alarm) const;
     void applyChanges(Clock::ZtAlarmEvent &alarm, const AlarmChanges &changes) const;
     // The failure of a ring request as one line for the person; `kind` is
     // the command that made it.
     int ringFailure(CommandKind kind, long cookie, const QDBusError &error);
+    // The failure of a ring request that changes the alarm: lost with its
+    // answer when the daemon that got it has gone since, as changeFailed.
+    int ringChangeFailed(CommandKind kind, long cookie, const QDBusError &error, const QString &daemonBefore);
     // Whether the alarm is switched off, and whether it repeats, as the
     // clock stored it; false when that cannot be read.
     bool switchedOff(long cookie, bool &repeats);

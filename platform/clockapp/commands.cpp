@@ -106,28 +106,6 @@ const CommandRule *findCommand(const QString &name)
     return nullptr;
 }
 
-// The user's own text inside an error: control characters are written as
-// escapes, so that the error stays the one line it promises to be and a
-// stray escape sequence cannot reach the terminal.
-QString printable(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control) {
-            out.append(c);
-            continue;
-        }
-        switch (c.unicode()) {
-        case '\n': out.append(QLatin1String("\\n")); break;
-        case '\r': out.append(QLatin1String("\\r")); break;
-        case '\t': out.append(QLatin1String("\\t")); break;
-        default: out.append(QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))); break;
-        }
-    }
-    return out;
-}
-
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + printable(text) + QLatin1Char('"');
@@ -138,12 +116,12 @@ QString dashed(const QString &optionName)
     return (optionName.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + printable(optionName);
 }
 
-// A dash and digits, such as the "-5" of "snooze 3 -5", is a number the
-// person typed where the command wanted one, never an option: no option
-// has a digit for a name.
+// A dash and digits, such as the "-5" of "snooze 3 -5" or the "-1:00" of
+// "add -1:00", is a number or a time the person typed where the command
+// wanted one, never an option: no option has a digit for a name.
 bool isNegativeNumber(const QString &argument)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A-[0-9]+\\z"));
+    static const QRegularExpression pattern(QStringLiteral("\\A-[0-9][0-9:]*\\z"));
     return pattern.match(asciiDigits(argument)).hasMatch();
 }
 
@@ -274,8 +252,10 @@ bool parseDays(const QString &text, QList<int> &days, QString &error)
 bool parseSnooze(const QString &text, int &minutes, QString &error)
 {
     static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,3}\\z"));
-    if (pattern.match(text).hasMatch()) {
-        const int value = text.toInt();
+    // In the person's digits, as cookies and times are.
+    const QString digits = asciiDigits(text);
+    if (pattern.match(digits).hasMatch()) {
+        const int value = digits.toInt();
         if (value >= 1 && value <= 255) {
             minutes = value;
             return true;
@@ -288,8 +268,10 @@ bool parseSnooze(const QString &text, int &minutes, QString &error)
 bool parseSnoozeLength(const QString &text, int &minutes, QString &error)
 {
     static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{1,4}\\z"));
-    if (pattern.match(text).hasMatch()) {
-        const int value = text.toInt();
+    // In the person's digits, as cookies and times are.
+    const QString digits = asciiDigits(text);
+    if (pattern.match(digits).hasMatch()) {
+        const int value = digits.toInt();
         if (value >= 1 && value <= 1440) {
             minutes = value;
             return true;
@@ -524,6 +506,25 @@ QString usage()
             text += helpRow(rule);
     }
     return text;
+}
+
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control) {
+            out.append(c);
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\n': out.append(QLatin1String("\\n")); break;
+        case '\r': out.append(QLatin1String("\\r")); break;
+        case '\t': out.append(QLatin1String("\\t")); break;
+        default: out.append(QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))); break;
+        }
+    }
+    return out;
 }
 
 QString asciiDigits(const QString &text)

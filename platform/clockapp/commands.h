@@ -61,6 +61,11 @@ bool parseCommandLine(const QStringList &arguments, Command &command, QString &e
 
 QString usage();
 
+// The user's own text inside an error: control characters are written as
+// escapes, so that the error stays the one line it promises to be and a
+// stray escape sequence cannot reach the terminal.
+QString printable(const QString &text);
+
 // Text with its decimal digits, of any script, as 0-9: what the line shows
 // in a person's digits reads back as a cookie or a time.
 QString asciiDigits(const QString &text);

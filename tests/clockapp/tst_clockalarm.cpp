@@ -60,6 +60,18 @@ long asciiCookie(const QString &out)
     return match.hasMatch() ? match.captured(1).toLong() : -1;
 }
 
+// The daemon's ring state of any event, or the error's name.
+QVariantMap ringStateOf(uint cookie)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(Dravo::Kalend::Interface::serviceName()),
+                                                       QString::fromLatin1(Dravo::Kalend::Interface::objectPath()),
+                                                       QStringLiteral("org.dravo.kalend.Ring"),
+                                                       QStringLiteral("ring_state"));
+    call << cookie;
+    const QDBusReply<QVariantMap> reply = QDBusConnection::sessionBus().call(call);
+    return reply.isValid() ? reply.value() : QVariantMap{{QStringLiteral("error"), reply.error().name()}};
+}
+
 // A WAV file of 16-bit mono sound without samples: sound to a reader of
 // its content.
 bool writeSilentWav(const QString &path)
@@ -86,6 +98,8 @@ private slots:
     void switchingOnAgain();
     void soundPathIsStoredWhole();
     void soundThatIsNoSoundIsSaid();
+    void soundPathsStayOneLine_data();
+    void soundPathsStayOneLine();
     void badInputsChangeNothing_data();
     void badInputsChangeNothing();
     void recordWithoutItsTimeIsRefused_data();
@@ -273,6 +287,61 @@ void ClockAlarmTest::soundThatIsNoSoundIsSaid()
     const Run set = runClockAlarm({QStringLiteral("set"), QString::number(asciiCookie(said.out)), QStringLiteral("--sound"), wave.fileName()});
     QVERIFY2(set.code == 0 && asciiCookie(set.out) >= 0 && set.err.isEmpty(), qPrintable(describe(set)));
     QVERIFY(Clock::ZtAlarm().remove(asciiCookie(set.out)));
+}
+
+void ClockAlarmTest::soundPathsStayOneLine_data()
+{
+    QTest::addColumn<QString>("made"); // what is there under the name: nothing, "file" (text) or "folder"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("said"); // DIR: the folder the name is in
+    QTest::addColumn<int>("code");
+
+    QTest::addRow("missing, a line break") << QString() << QStringLiteral("new\nline.oga")
+                                           << "clock-alarm: the sound file \"DIR/new\\nline.oga\" does not exist\n" << 1;
+    QTest::addRow("missing, an escape sequence") << QString() << QStringLiteral("\x1b[31mred.oga")
+                                                 << "clock-alarm: the sound file \"DIR/\\x1b[31mred.oga\" does not "
+                                                    "exist\n"
+                                                 << 1;
+    QTest::addRow("a folder, a tab") << QStringLiteral("folder") << QStringLiteral("tones\tall")
+                                     << "clock-alarm: the sound file \"DIR/tones\\tall\" is not a readable file\n" << 1;
+    QTest::addRow("no sound, a carriage return") << QStringLiteral("file") << QStringLiteral("list\r\x1b[2J.ogg")
+                                                 << "clock-alarm: note: \"DIR/list\\r\\x1b[2J.ogg\" does not read as a "
+                                                    "sound; the alarm rings with the default tone instead\n"
+                                                 << 0;
+}
+
+// The error or note about a sound file is the one line the manual page
+// promises, whatever the file's name holds.
+void ClockAlarmTest::soundPathsStayOneLine()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, name);
+    QFETCH(QString, said);
+    QFETCH(int, code);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (made == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    } else if (made == QLatin1String("file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a sound\n");
+    }
+    const QStringList before = listLines();
+    const Run run = runClockAlarm({QStringLiteral("add"), QStringLiteral("12:00"), QStringLiteral("--sound"), path,
+                                   QStringLiteral("--off")});
+    if (code == 0) {
+        const long cookie = asciiCookie(run.out);
+        QVERIFY2(cookie >= 0, qPrintable(describe(run)));
+        QVERIFY(Clock::ZtAlarm().remove(cookie));
+    } else {
+        QCOMPARE(run.out, QString());
+    }
+    QCOMPARE(run.code, code);
+    QCOMPARE(run.err, QString(said).replace(QStringLiteral("DIR"), dir.path()));
+    QCOMPARE(listLines(), before);
 }
 
 void ClockAlarmTest::badInputsChangeNothing_data()
@@ -588,6 +657,22 @@ void ClockAlarmTest::ringCommandsRefused_data()
                                            << QStringLiteral("no alarm with cookie 99999; see clock-alarm list");
     QTest::addRow("unsnooze, no such alarm") << QStringList{QStringLiteral("unsnooze"), QStringLiteral("99999")}
                                              << QStringLiteral("no alarm with cookie 99999; see clock-alarm list");
+    // FOREIGN is another application's event: the daemon rings it, but it
+    // is no alarm of the clock's, as remove and set say of it too.
+    QTest::addRow("snooze another application's event")
+        << QStringList{QStringLiteral("snooze"), QStringLiteral("FOREIGN"), QStringLiteral("5")}
+        << QStringLiteral("no alarm with cookie FOREIGN; see clock-alarm list");
+    QTest::addRow("dismiss another application's event") << QStringList{QStringLiteral("dismiss"), QStringLiteral("FOREIGN")}
+                                                         << QStringLiteral("no alarm with cookie FOREIGN; see clock-alarm list");
+    QTest::addRow("skip another application's event") << QStringList{QStringLiteral("skip"), QStringLiteral("FOREIGN")}
+                                                      << QStringLiteral("no alarm with cookie FOREIGN; see clock-alarm list");
+    QTest::addRow("unskip another application's event") << QStringList{QStringLiteral("unskip"), QStringLiteral("FOREIGN")}
+                                                        << QStringLiteral("no alarm with cookie FOREIGN; see clock-alarm list");
+    QTest::addRow("unsnooze another application's event")
+        << QStringList{QStringLiteral("unsnooze"), QStringLiteral("FOREIGN")}
+        << QStringLiteral("no alarm with cookie FOREIGN; see clock-alarm list");
+    QTest::addRow("remove another application's event") << QStringList{QStringLiteral("remove"), QStringLiteral("FOREIGN")}
+                                                        << QStringLiteral("no alarm with cookie FOREIGN; see clock-alarm list");
 }
 
 void ClockAlarmTest::ringCommandsRefused()
@@ -600,8 +685,18 @@ void ClockAlarmTest::ringCommandsRefused()
                                              QStringLiteral("weekdays"), QStringLiteral("--off")}));
     const long offOnce = cookieOf(runClockAlarm({QStringLiteral("add"), QStringLiteral("10:00"), QStringLiteral("--off")}));
     QVERIFY(once >= 0 && off >= 0 && offOnce >= 0);
+    Dravo::Kalend::Interface daemon(nullptr);
+    Dravo::Kalend::Event other;
+    other.setAttribute(QStringLiteral("APPLICATION"), QStringLiteral("org.other.App"));
+    other.setAttribute(QStringLiteral("TITLE"), QStringLiteral("Meeting"));
+    other.setTicker(long(QDateTime::currentSecsSinceEpoch() + 3600));
+    other.setAlarmFlag();
+    const QDBusReply<uint> added = Clock::add_event_async(daemon, other);
+    QVERIFY2(added.isValid(), qPrintable(added.error().message()));
+    const uint foreign = added.value();
     // Longest name first: OFFONCE holds OFF.
     const QList<QPair<QString, QString>> names = {{QStringLiteral("OFFONCE"), QString::number(offOnce)},
+                                                  {QStringLiteral("FOREIGN"), QString::number(foreign)},
                                                   {QStringLiteral("ONCE"), QString::number(once)},
                                                   {QStringLiteral("OFF"), QString::number(off)}};
     for (const auto &name : names) {
@@ -609,13 +704,21 @@ void ClockAlarmTest::ringCommandsRefused()
         error.replace(name.first, name.second);
     }
     const QStringList before = listLines();
+    const QVariantMap foreignBefore = ringStateOf(foreign);
     const Run run = runClockAlarm(args);
+    const QVariantMap foreignAfter = ringStateOf(foreign);
+    const QDBusReply<bool> removed = Clock::cancel_async(daemon, foreign);
+    QVERIFY(removed.isValid() && removed.value());
     QCOMPARE(run.code, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, QStringLiteral("clock-alarm: ") + error + QLatin1Char('\n'));
     QCOMPARE(listLines(), before);
-    for (const auto &name : names)
-        QCOMPARE(runClockAlarm({QStringLiteral("remove"), name.second}).code, 0);
+    QVERIFY(foreignBefore.contains(QStringLiteral("state")));
+    QCOMPARE(foreignAfter, foreignBefore);
+    for (const auto &name : names) {
+        if (name.first != QLatin1String("FOREIGN"))
+            QCOMPARE(runClockAlarm({QStringLiteral("remove"), name.second}).code, 0);
+    }
 }
 
 void ClockAlarmTest::takingBack_data()

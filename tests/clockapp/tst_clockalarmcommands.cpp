@@ -140,6 +140,11 @@ void ClockAlarmCommandsTest::snoozes_data()
     QTest::addRow("word") << "ten" << 0;
     QTest::addRow("empty") << "" << 0;
     QTest::addRow("trailing newline") << "10\n" << 0;
+    // In the person's digits, as cookies and times are taken.
+    QTest::addRow("Arabic-Indic digits") << QString::fromUtf8("\u0661\u0665") << 15;
+    QTest::addRow("fullwidth digits") << QString::fromUtf8("\uff11\uff10") << 10;
+    QTest::addRow("Arabic-Indic, one too many") << QString::fromUtf8("\u0662\u0665\u0666") << 0;
+    QTest::addRow("superscript digit") << QString::fromUtf8("1\u00b2") << 0;
 }
 
 void ClockAlarmCommandsTest::snoozes()
@@ -234,6 +239,10 @@ void ClockAlarmCommandsTest::commandLines_data()
         << QStringList{QStringLiteral("add"), QStringLiteral("05:00"), QStringLiteral("--title"), QStringLiteral("-5")} << CommandKind::Add << -1LL << QStringLiteral("time=05:00 title=-5");
     QTest::addRow("verbose after a command") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("15"), QStringLiteral("-v")} << CommandKind::Snooze << 4LL << QStringLiteral("minutes=15");
     QTest::addRow("verbose") << QStringList{QStringLiteral("-v"), QStringLiteral("list")} << CommandKind::List << -1LL << QStringLiteral("");
+    // Minutes in the person's digits, as the cookie before them.
+    QTest::addRow("snooze in Arabic-Indic digits") << QStringList{QStringLiteral("snooze"), QString::fromUtf8("\u0662"), QString::fromUtf8("\u0665")} << CommandKind::Snooze << 2LL << QStringLiteral("minutes=5");
+    QTest::addRow("snooze a day in Devanagari digits") << QStringList{QStringLiteral("snooze"), QStringLiteral("2"), QString::fromUtf8("\u0967\u096a\u096a\u0966")} << CommandKind::Snooze << 2LL << QStringLiteral("minutes=1440");
+    QTest::addRow("snooze length in Arabic-Indic digits") << QStringList{QStringLiteral("add"), QString::fromUtf8("\u0667:\u0663\u0660"), QStringLiteral("--snooze"), QString::fromUtf8("\u0665")} << CommandKind::Add << -1LL << QStringLiteral("time=07:30 snooze=5");
 }
 
 static QString describe(const AlarmChanges &changes)
@@ -286,6 +295,7 @@ void ClockAlarmCommandsTest::refusedCommandLines_data()
     QTest::addRow("unknown command") << QStringList{QStringLiteral("wake")} << QStringLiteral("unknown command \"wake\"; try clock-alarm --help");
     QTest::addRow("snooze 0 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("0")} << QStringLiteral("invalid snooze length \"0\": expected whole minutes from 1 to 1440");
     QTest::addRow("snooze 1441 minutes") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("1441")} << QStringLiteral("invalid snooze length \"1441\": expected whole minutes from 1 to 1440");
+    QTest::addRow("snooze 1441 minutes in Arabic-Indic digits") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QString::fromUtf8("\u0661\u0664\u0664\u0661")} << QString::fromUtf8("invalid snooze length \"\u0661\u0664\u0664\u0661\": expected whole minutes from 1 to 1440");
     // A negative number is a number out of range, not an option.
     QTest::addRow("snooze minus 5") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("-5")} << QStringLiteral("invalid snooze length \"-5\": expected whole minutes from 1 to 1440");
     QTest::addRow("snooze minus 15, verbose") << QStringList{QStringLiteral("-v"), QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("-15")} << QStringLiteral("invalid snooze length \"-15\": expected whole minutes from 1 to 1440");
@@ -308,6 +318,13 @@ void ClockAlarmCommandsTest::refusedCommandLines_data()
                               << "invalid time \"25:00\": expected HH:MM from 00:00 to 23:59";
     QTest::addRow("bad time in set") << QStringList{QStringLiteral("set"), QStringLiteral("4"), QStringLiteral("7:3x")}
                                      << "invalid time \"7:3x\": expected HH:MM from 00:00 to 23:59";
+    // A time with a dash in front is a time the person typed, not an option.
+    QTest::addRow("negative time") << QStringList{QStringLiteral("add"), QStringLiteral("-1:00")}
+                                   << "invalid time \"-1:00\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("negative time in set") << QStringList{QStringLiteral("set"), QStringLiteral("4"), QStringLiteral("-7:30")}
+                                          << "invalid time \"-7:30\": expected HH:MM from 00:00 to 23:59";
+    QTest::addRow("negative time after --") << QStringList{QStringLiteral("add"), QStringLiteral("--"), QStringLiteral("-1:00")}
+                                            << "invalid time \"-1:00\": expected HH:MM from 00:00 to 23:59";
     QTest::addRow("no time") << QStringList{QStringLiteral("add"), QStringLiteral("--title"), QStringLiteral("x")} << QStringLiteral("add needs a time, HH:MM");
     QTest::addRow("unknown day")
         << QStringList{QStringLiteral("add"), QStringLiteral("07:00"), QStringLiteral("--days"), QStringLiteral("mon,funday")}

@@ -126,11 +126,29 @@ void ClockAlarmDaemonTest::lostAnswer_data()
     QTest::addRow("remove") << QStringList{QStringLiteral("remove"), QStringLiteral("4")} << "cancel"
                             << "clock-alarm: the time daemon ended before it answered: alarm 4 may have been removed; "
                                "see clock-alarm list\n";
+    // Asked again, a snooze would come on top of the first.
+    QTest::addRow("snooze") << QStringList{QStringLiteral("snooze"), QStringLiteral("4"), QStringLiteral("30")}
+                            << "snooze"
+                            << "clock-alarm: the time daemon ended before it answered: alarm 4 may have been snoozed; "
+                               "see clock-alarm list\n";
+    QTest::addRow("dismiss") << QStringList{QStringLiteral("dismiss"), QStringLiteral("4")} << "dismiss"
+                             << "clock-alarm: the time daemon ended before it answered: alarm 4 may have been "
+                                "dismissed; see clock-alarm list\n";
+    QTest::addRow("skip") << QStringList{QStringLiteral("skip"), QStringLiteral("4")} << "skip"
+                          << "clock-alarm: the time daemon ended before it answered: the next ring of alarm 4 may "
+                             "have been skipped; see clock-alarm list\n";
+    QTest::addRow("unskip") << QStringList{QStringLiteral("unskip"), QStringLiteral("4")} << "cancel_skip"
+                            << "clock-alarm: the time daemon ended before it answered: the skip of alarm 4 may have "
+                               "been taken back; see clock-alarm list\n";
+    QTest::addRow("unsnooze") << QStringList{QStringLiteral("unsnooze"), QStringLiteral("4")} << "cancel_snooze"
+                              << "clock-alarm: the time daemon ended before it answered: the snooze of alarm 4 may "
+                                 "have been taken back; see clock-alarm list\n";
 }
 
 // The daemon got the change and ended before its answer went out (killed
 // after it committed): the change may well be kept, so clock-alarm says so
-// instead of reporting a failure that a person would retry.
+// instead of reporting a failure that a person would retry. The ring
+// requests are changes too.
 void ClockAlarmDaemonTest::lostAnswer()
 {
     QFETCH(QStringList, args);
@@ -141,6 +159,11 @@ void ClockAlarmDaemonTest::lostAnswer()
     QVERIFY(service.start());
     service.daemon().setQueryAnswer({4u});
     service.daemon().setEndAfterChange(true);
+    // Snoozed, and skipping a later ring: there is something to take back.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    service.daemon().setRingState({{QStringLiteral("state"), QStringLiteral("snoozed")},
+                                   {QStringLiteral("until"), now + 3600},
+                                   {QStringLiteral("skip"), now + 2 * 86400}});
 
     const ProgramRun run = runClockAlarm(args);
     QCOMPARE(run.code, 1);

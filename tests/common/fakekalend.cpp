@@ -3,6 +3,7 @@
 
 #include "fakekalend.h"
 #include "fakekalendadaptor.h"
+#include "fakekalendringadaptor.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -16,6 +17,7 @@ FakeKalend::FakeKalend()
 {
     // Owned by the daemon; moves to its thread with it.
     new FakeKalendAdaptor(this);
+    new FakeKalendRingAdaptor(this);
 }
 
 void FakeKalend::setAttributes(uint cookie, const QVariantMap &attributes)
@@ -143,6 +145,73 @@ QVariantMap FakeKalend::query_attributes(uint cookie)
         return QVariantMap();
     }
     return m_attributes.value(cookie);
+}
+
+void FakeKalend::setRingState(const QVariantMap &state)
+{
+    QMutexLocker lock(&m_mutex);
+    m_ringState = state;
+}
+
+qlonglong FakeKalend::snooze(uint cookie, uint minutes)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("snooze"), {cookie, minutes});
+    endAfterChange();
+    return m_ringState.value(QStringLiteral("until")).toLongLong();
+}
+
+void FakeKalend::dismiss(uint cookie)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("dismiss"), {cookie});
+    endAfterChange();
+}
+
+qlonglong FakeKalend::skip(uint cookie)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("skip"), {cookie});
+    endAfterChange();
+    return m_ringState.value(QStringLiteral("skip")).toLongLong();
+}
+
+void FakeKalend::cancel_skip(uint cookie)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("cancel_skip"), {cookie});
+    endAfterChange();
+}
+
+void FakeKalend::cancel_snooze(uint cookie)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("cancel_snooze"), {cookie});
+    endAfterChange();
+}
+
+// The ring's reads are not recorded: the clock's window reads the states
+// with every list, and the calls are kept for the changes.
+QVariantMap FakeKalend::ring_state(uint)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_ringState;
+}
+
+QVariantMap FakeKalend::ring_states()
+{
+    return QVariantMap();
+}
+
+QVariantMap FakeKalend::ring_settings()
+{
+    return QVariantMap();
+}
+
+void FakeKalend::set_ring_settings(const QVariantMap &settings)
+{
+    QMutexLocker lock(&m_mutex);
+    record(QStringLiteral("set_ring_settings"), {settings});
 }
 
 FakeKalendService::FakeKalendService()

@@ -44,9 +44,12 @@ public:
     // add_event, replace_event and cancel answer with this D-Bus error
     // (recorded all the same) until it is set back to an empty name.
     void setChangeError(const QString &name, const QString &message = QString());
-    // Each change (add, replace, cancel) is recorded and then the daemon's
-    // connection ends without an answer: a daemon killed after it committed.
+    // Each change (add, replace, cancel, and the ring requests that change a
+    // ring) is recorded and then the daemon's connection ends without an
+    // answer: a daemon killed after it committed.
     void setEndAfterChange(bool end);
+    // What ring_state answers for every cookie.
+    void setRingState(const QVariantMap &state);
     // How the daemon's connection ends; set by the service that owns it.
     void setEndConnection(std::function<void()> end) { m_endConnection = std::move(end); }
     QList<Call> calls() const;
@@ -59,6 +62,16 @@ public slots:
     uint replace_event(const QVariantMap &event, uint oldCookie);
     bool cancel(uint cookie);
     QVariantMap query_attributes(uint cookie);
+    // The ring interface, served beside the events.
+    qlonglong snooze(uint cookie, uint minutes);
+    void dismiss(uint cookie);
+    qlonglong skip(uint cookie);
+    void cancel_skip(uint cookie);
+    void cancel_snooze(uint cookie);
+    QVariantMap ring_state(uint cookie);
+    QVariantMap ring_states();
+    QVariantMap ring_settings();
+    void set_ring_settings(const QVariantMap &settings);
 
 private:
     void record(const QString &method, const QVariantList &arguments);
@@ -74,6 +87,7 @@ private:
     QString m_changeError;
     QString m_changeErrorMessage;
     bool m_endAfterChange = false;
+    QVariantMap m_ringState;
     std::function<void()> m_endConnection;
     QList<Call> m_calls;
 };

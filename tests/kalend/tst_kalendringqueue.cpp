@@ -216,6 +216,8 @@ private slots:
     void dismissMovesRepeatingAlarmOn();
     void eventOfOneTickerAnsweredAhead_data();
     void eventOfOneTickerAnsweredAhead();
+    void ownSnoozeLength_data();
+    void ownSnoozeLength();
     void snoozeWhileSnoozedNeverComesEarly_data();
     void snoozeWhileSnoozedNeverComesEarly();
     void skipAndCancelSkip();
@@ -397,6 +399,48 @@ void TestRingQueue::eventOfOneTickerAnsweredAhead()
     // Whatever happens to that ring, the ticker does not come again.
     time.setNow(wed0730 + 3600);
     QCOMPARE(delivery->rings->size(), rings);
+}
+
+void TestRingQueue::ownSnoozeLength_data()
+{
+    QTest::addColumn<QString>("attribute"); // "snooze", as any client may store it
+    QTest::addColumn<int>("minutes");
+
+    // The event's own snooze, 7 minutes, stands in for a length that is none.
+    QTest::addRow("as the clock sets it") << QStringLiteral("5") << 5;
+    QTest::addRow("more than a byte holds") << QStringLiteral("300") << 300;
+    QTest::addRow("one more than a byte holds") << QStringLiteral("256") << 256;
+    QTest::addRow("a day") << QStringLiteral("1440") << 1440;
+    QTest::addRow("a day and a minute") << QStringLiteral("1441") << 1440;
+    QTest::addRow("beyond 32 bits") << QStringLiteral("4294967296") << 1440;
+    QTest::addRow("zero") << QStringLiteral("0") << 7;
+    QTest::addRow("not a number") << QStringLiteral("ten") << 7;
+    QTest::addRow("negative") << QStringLiteral("-5") << 7;
+}
+
+// A snooze without a length of its own (Ring.snooze COOKIE 0) lasts the
+// alarm's "snooze" minutes.
+void TestRingQueue::ownSnoozeLength()
+{
+    QFETCH(QString, attribute);
+    QFETCH(int, minutes);
+
+    Time time(wed0729);
+    FakeDelivery *delivery = nullptr;
+    EventQueue queue(time.dependencies(&delivery));
+    queue.start();
+    Event alarm = clockAlarm(QStringLiteral("Work"), 7, 30, weekdays);
+    alarm.setAttribute(QStringLiteral("snooze"), attribute);
+    alarm.setTimeoutSnooze(7 * 60);
+    const quint32 cookie = add(queue, alarm);
+    time.setNow(wed0730);
+    QCOMPARE(stateOf(queue, cookie), QStringLiteral("ringing"));
+
+    qint64 until = 0;
+    QueueError error;
+    QVERIFY2(queue.snooze(cookie, 0, &until, &error), qPrintable(error.message));
+    QCOMPARE(until, wed0730 + qint64(minutes) * 60);
+    QCOMPARE(published(queue, cookie), until);
 }
 
 void TestRingQueue::snoozeWhileSnoozedNeverComesEarly_data()

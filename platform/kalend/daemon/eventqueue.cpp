@@ -705,12 +705,13 @@ RingSubject EventQueue::subjectOf(const StoredEvent &stored) const
     };
     subject.singleShot = stored.event.flags() & Event::SingleShot;
     subject.repeating = !subject.singleShot && !stored.event.recurrences().empty();
-    // The length the person chose for the alarm ("snooze", minutes, kept in
-    // a byte by the clock), else the event's own snooze in seconds.
+    // The length the person chose for the alarm ("snooze", minutes), else
+    // the event's own snooze in seconds. Any client may store the attribute:
+    // read as the number it is, and no longer than a snooze request takes.
     bool ok = false;
-    const uint minutes = stored.event.attributes().value(QStringLiteral("snooze")).toUInt(&ok) & 0xff;
+    const qulonglong minutes = stored.event.attributes().value(QStringLiteral("snooze")).toULongLong(&ok);
     if (ok && minutes > 0)
-        subject.snoozeMinutes = minutes;
+        subject.snoozeMinutes = quint32(qMin(minutes, qulonglong(RingStates::maxSnoozeMinutes)));
     else if (stored.event.timeoutSnooze() >= 60)
         subject.snoozeMinutes = quint32(stored.event.timeoutSnooze() / 60);
     else if (!stored.event.buttons().empty() && stored.event.buttons().front().snooze() >= 60)
