@@ -109,6 +109,7 @@ void RingClient::ring(uint cookie, const QVariantMap &attributes, qlonglong due)
     m_order.removeAll(cookie);
     m_order.append(cookie);
     m_sounds.insert(cookie, attributes.value(QStringLiteral("sound")).toString());
+    window->fitToScreen();
     window->show();
     window->raise();
     window->activateWindow();

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +57,8 @@ private slots:
 
     void ringShowsTheAlarm();
     void ringWithoutTitle();
+    void titleFitsTheScreen_data();
+    void titleFitsTheScreen();
     void snoozeFromTheWindow_data();
     void snoozeFromTheWindow();
     void dismissByKeyboard();
@@ -227,6 +230,40 @@ void TestRingClient::ringWithoutTitle()
     QVERIFY(window);
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("ringTitle"))->text(), QStringLiteral("Alarm"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Alarm"));
+}
+
+void TestRingClient::titleFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("wider"); // than the screen, on one line
+
+    const QString link = QStringLiteral("Remember_to_call_the_dentist_office_https://example.org/appointment/confirm");
+    const QString words = QStringLiteral("Remember to call the dentist's office about the appointment and confirm it");
+    QTest::addRow("short") << QStringLiteral("Wake up") << false;
+    QTest::addRow("a word longer than the screen") << link + link << true;
+    QTest::addRow("words on many lines") << words + QLatin1Char(' ') + words << true;
+}
+
+void TestRingClient::titleFitsTheScreen()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, wider);
+
+    QVERIFY(callRing(cookie, attributes(title)));
+    RingingWindow *window = waitForWindow(cookie);
+    QVERIFY(window);
+    auto *label = window->findChild<QLabel *>(QStringLiteral("ringTitle"));
+    QVERIFY(label);
+    const QRect room = window->screen()->availableGeometry();
+    QCOMPARE(label->fontMetrics().horizontalAdvance(title) > room.width(), wider);
+    QVERIFY2(window->frameGeometry().width() <= room.width(), qPrintable(QString::number(window->width())));
+    QVERIFY2(window->frameGeometry().height() <= room.height(), qPrintable(QString::number(window->height())));
+    // The title whole: within the window, and as tall as its lines are at
+    // the width it has.
+    QVERIFY(window->rect().contains(label->geometry()));
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(QStringLiteral("%1 for %2").arg(label->heightForWidth(label->width())).arg(label->height())));
+    QCOMPARE(label->text(), title);
 }
 
 void TestRingClient::snoozeFromTheWindow_data()
