@@ -71,6 +71,7 @@ private slots:
     void answerForARingOverElsewhere();
     void stopFromTheDaemon();
     void twoRingsTheLatestIsHeard();
+    void theOneStillRingingTakesTheKeyboard();
     void ringAgainReplacesTheWindow();
     void riseSecondsFromSettings_data();
     void riseSecondsFromSettings();
@@ -470,6 +471,34 @@ void TestRingClient::twoRingsTheLatestIsHeard()
     QTRY_COMPARE(m_ringSound->sourceFile(), m_sound);
     QVERIFY(m_ringSound->isPlaying());
     QVERIFY(m_client->window(cookie)->isVisible());
+}
+
+void TestRingClient::theOneStillRingingTakesTheKeyboard()
+{
+    // Two windows, the latest on top with the keyboard: once it is answered
+    // from the keyboard, the keyboard goes on to the one still ringing.
+    QVERIFY(callRing(cookie, attributes(QStringLiteral("First"))));
+    QPointer<RingingWindow> first = waitForWindow(cookie);
+    QVERIFY(first);
+    QVERIFY(callRing(8, attributes(QStringLiteral("Second"))));
+    QPointer<RingingWindow> second = waitForWindow(8);
+    QVERIFY(second);
+    second->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(second));
+    auto *dismiss = second->findChild<QPushButton *>(QStringLiteral("dismiss"));
+    dismiss->setFocus();
+    QCOMPARE(QApplication::focusWidget(), dismiss);
+    QSignalSpy ended(m_client.get(), &RingClient::ringEnded);
+    QTest::keyClick(dismiss, Qt::Key_Space);
+    QVERIFY(ended.wait(10000));
+    QTRY_VERIFY(!second);
+
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus, first->findChild<QPushButton *>(QStringLiteral("snooze")));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(m_daemon->calls, (QStringList{QStringLiteral("dismiss 8"), QStringLiteral("snooze 7 10")}));
 }
 
 void TestRingClient::ringAgainReplacesTheWindow()
