@@ -337,5 +337,10 @@
         <source>no longer snoozed</source>
         <translation>schlummert nicht mehr</translation>
     </message>
+    <message id="qtn_cloc_ring_state_separator">
+        <source>, </source>
+        <extracomment>Between the parts of an alarm&apos;s ring state</extracomment>
+        <translation>, </translation>
+    </message>
 </context>
 </TS>

@@ -336,5 +336,10 @@
         <source>no longer snoozed</source>
         <translation>スヌーズ解除</translation>
     </message>
+    <message id="qtn_cloc_ring_state_separator">
+        <source>, </source>
+        <extracomment>Between the parts of an alarm&apos;s ring state</extracomment>
+        <translation>、</translation>
+    </message>
 </context>
 </TS>

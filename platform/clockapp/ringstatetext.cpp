@@ -25,6 +25,14 @@ QString when(const QDateTime &at, const QDateTime &now, const VLocale &locale)
     return locale.formatDateTime(at, VLocale::DateMedium, VLocale::TimeShort);
 }
 
+// Between the parts of a state: "missed at 7:30 AM, skips Tuesday".
+QString joined(const QStringList &parts)
+{
+    //: Between the parts of an alarm's ring state
+    //% ", "
+    return parts.join(qtTrId("qtn_cloc_ring_state_separator"));
+}
+
 QString weekday(const QDateTime &at, const VLocale &locale)
 {
     return locale.formatDateTimeICU(at, QStringLiteral("EEEE"));
@@ -58,7 +66,7 @@ QString ringStateText(const QVariantMap &state, const QDateTime &now, const VLoc
         //% "skips %1"
         parts << qtTrId("qtn_cloc_ring_state_skips").arg(weekday(skip, locale));
     }
-    return parts.join(QStringLiteral(", "));
+    return joined(parts);
 }
 
 QString unskippedText(const QVariantMap &after, const QDateTime &skipped, const QDateTime &now,
@@ -70,7 +78,7 @@ QString unskippedText(const QVariantMap &after, const QDateTime &skipped, const 
         parts << holds;
     //% "rings %1"
     parts << qtTrId("qtn_cloc_ring_state_rings_on").arg(weekday(skipped, locale));
-    return parts.join(QStringLiteral(", "));
+    return joined(parts);
 }
 
 QString unsnoozedText(const QVariantMap &before, const QVariantMap &after, const QDateTime &now,
@@ -90,7 +98,7 @@ QString unsnoozedText(const QVariantMap &before, const QVariantMap &after, const
     const QString holds = ringStateText(after, now, locale);
     if (!holds.isEmpty())
         parts << holds;
-    return parts.join(QStringLiteral(", "));
+    return joined(parts);
 }
 
 } // namespace ClockApp

@@ -86,6 +86,9 @@ void TestRingStateText::texts_data()
                                       << QStringLiteral("verpasst um 07:30");
     QTest::addRow("German, the day") << QStringLiteral("de_DE") << state("upcoming", 0, 0, tuesday)
                                      << QStringLiteral("überspringt Dienstag");
+    // Arabic parts are joined by its own comma.
+    QTest::addRow("Arabic, missed and skips") << QStringLiteral("ar_EG") << state("missed", due, 0, tuesday)
+                                              << QStringLiteral("فائت في ٧:٣٠ ص، يتخطى الثلاثاء");
 }
 
 void TestRingStateText::texts()
@@ -157,6 +160,12 @@ void TestRingStateText::takenBack_data()
     QTest::addRow("Finnish, unsnooze ahead of time")
         << QStringLiteral("fi_FI") << QStringLiteral("unsnooze") << state("snoozed", ahead, aheadUntil) << upcoming
         << QStringLiteral("soi klo 7.50");
+    QTest::addRow("Arabic, unsnooze, the skip stays")
+        << QStringLiteral("ar_EG") << QStringLiteral("unsnooze") << state("snoozed", ahead, aheadUntil, tuesday)
+        << state("upcoming", 0, 0, tuesday) << QStringLiteral("يرن في ٧:٥٠ ص، يتخطى الثلاثاء");
+    QTest::addRow("Arabic, unskip, the snooze stays")
+        << QStringLiteral("ar_EG") << QStringLiteral("unskip") << state("snoozed", ahead, aheadUntil, tuesday)
+        << state("snoozed", ahead, aheadUntil) << QStringLiteral("مؤجل حتى ٨:٠٥ ص، يرن الثلاثاء");
 }
 
 void TestRingStateText::takenBack()
