@@ -17,10 +17,18 @@ QDateTime instant(const QVariantMap &state, const char *key)
     return seconds > 0 ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime();
 }
 
-// The time of day, with the date in front when it is not today's.
+bool today(const QDateTime &at, const QDateTime &now)
+{
+    return at.date() == now.date();
+}
+
+// The time of day, with the date in front when it is not today's. The texts
+// around it have a form for either: a language may say "at" before a time
+// but not before a date, and its date with time may have the word already
+// (Finnish "15.12.2026 klo 21.56").
 QString when(const QDateTime &at, const QDateTime &now, const VLocale &locale)
 {
-    if (at.date() == now.date())
+    if (today(at, now))
         return locale.formatDateTime(at, VLocale::DateNone, VLocale::TimeShort);
     return locale.formatDateTime(at, VLocale::DateMedium, VLocale::TimeShort);
 }
@@ -51,13 +59,25 @@ QString ringStateText(const QVariantMap &state, const QDateTime &now, const VLoc
         const QDateTime until = instant(state, "until");
         if (until.isValid()) {
             //% "snoozed until %1"
-            parts << qtTrId("qtn_cloc_ring_state_snoozed").arg(when(until, now, locale));
+            QString text = qtTrId("qtn_cloc_ring_state_snoozed");
+            if (!today(until, now)) {
+                //: %1 is a date with its time
+                //% "snoozed until %1"
+                text = qtTrId("qtn_cloc_ring_state_snoozed_date");
+            }
+            parts << text.arg(when(until, now, locale));
         }
     } else if (name == QLatin1String("missed")) {
         const QDateTime due = instant(state, "due");
         if (due.isValid()) {
             //% "missed at %1"
-            parts << qtTrId("qtn_cloc_ring_state_missed").arg(when(due, now, locale));
+            QString text = qtTrId("qtn_cloc_ring_state_missed");
+            if (!today(due, now)) {
+                //: %1 is a date with its time
+                //% "missed at %1"
+                text = qtTrId("qtn_cloc_ring_state_missed_date");
+            }
+            parts << text.arg(when(due, now, locale));
         }
     }
     // A skip that has passed says nothing any more.
@@ -90,7 +110,13 @@ QString unsnoozedText(const QVariantMap &before, const QVariantMap &after, const
     const QDateTime due = instant(before, "due");
     if (due.isValid() && due > now) {
         //% "rings at %1"
-        parts << qtTrId("qtn_cloc_ring_state_rings_at").arg(when(due, now, locale));
+        QString text = qtTrId("qtn_cloc_ring_state_rings_at");
+        if (!today(due, now)) {
+            //: %1 is a date with its time
+            //% "rings at %1"
+            text = qtTrId("qtn_cloc_ring_state_rings_at_date");
+        }
+        parts << text.arg(when(due, now, locale));
     } else {
         //% "no longer snoozed"
         parts << qtTrId("qtn_cloc_ring_state_unsnoozed");
