@@ -357,5 +357,25 @@
         <source>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</source>
         <translation>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</translation>
     </message>
+    <message id="qtn_cloc_ring_state_separator">
+        <source>, </source>
+        <extracomment>Between the parts of an alarm&apos;s ring state</extracomment>
+        <translation>, </translation>
+    </message>
+    <message id="qtn_cloc_ring_state_snoozed_date">
+        <source>snoozed until %1</source>
+        <extracomment>%1 is a date with its time</extracomment>
+        <translation>snoozed until %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_missed_date">
+        <source>missed at %1</source>
+        <extracomment>%1 is a date with its time</extracomment>
+        <translation>missed at %1</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at_date">
+        <source>rings at %1</source>
+        <extracomment>%1 is a date with its time</extracomment>
+        <translation>rings at %1</translation>
+    </message>
 </context>
 </TS>

@@ -356,5 +356,25 @@
         <source>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</source>
         <translation>時刻デーモンが応答する前に終了しました: アラーム %1 のスヌーズは取り消された可能性があります。clock-alarm list で確認してください</translation>
     </message>
+    <message id="qtn_cloc_ring_state_separator">
+        <source>, </source>
+        <extracomment>Between the parts of an alarm&apos;s ring state</extracomment>
+        <translation>、</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_snoozed_date">
+        <source>snoozed until %1</source>
+        <extracomment>%1 is a date with its time</extracomment>
+        <translation>%1 までスヌーズ</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_missed_date">
+        <source>missed at %1</source>
+        <extracomment>%1 is a date with its time</extracomment>
+        <translation>%1 に応答なし</translation>
+    </message>
+    <message id="qtn_cloc_ring_state_rings_at_date">
+        <source>rings at %1</source>
+        <extracomment>%1 is a date with its time</extracomment>
+        <translation>%1 に鳴動</translation>
+    </message>
 </context>
 </TS>

@@ -17,12 +17,28 @@ QDateTime instant(const QVariantMap &state, const char *key)
     return seconds > 0 ? QDateTime::fromSecsSinceEpoch(seconds) : QDateTime();
 }
 
-// The time of day, with the date in front when it is not today's.
+bool today(const QDateTime &at, const QDateTime &now)
+{
+    return at.date() == now.date();
+}
+
+// The time of day, with the date in front when it is not today's. The texts
+// around it have a form for either: a language may say "at" before a time
+// but not before a date, and its date with time may have the word already
+// (Finnish "15.12.2026 klo 21.56").
 QString when(const QDateTime &at, const QDateTime &now, const VLocale &locale)
 {
-    if (at.date() == now.date())
+    if (today(at, now))
         return locale.formatDateTime(at, VLocale::DateNone, VLocale::TimeShort);
     return locale.formatDateTime(at, VLocale::DateMedium, VLocale::TimeShort);
+}
+
+// Between the parts of a state: "missed at 7:30 AM, skips Tuesday".
+QString joined(const QStringList &parts)
+{
+    //: Between the parts of an alarm's ring state
+    //% ", "
+    return parts.join(qtTrId("qtn_cloc_ring_state_separator"));
 }
 
 QString weekday(const QDateTime &at, const VLocale &locale)
@@ -43,13 +59,25 @@ QString ringStateText(const QVariantMap &state, const QDateTime &now, const VLoc
         const QDateTime until = instant(state, "until");
         if (until.isValid()) {
             //% "snoozed until %1"
-            parts << qtTrId("qtn_cloc_ring_state_snoozed").arg(when(until, now, locale));
+            QString text = qtTrId("qtn_cloc_ring_state_snoozed");
+            if (!today(until, now)) {
+                //: %1 is a date with its time
+                //% "snoozed until %1"
+                text = qtTrId("qtn_cloc_ring_state_snoozed_date");
+            }
+            parts << text.arg(when(until, now, locale));
         }
     } else if (name == QLatin1String("missed")) {
         const QDateTime due = instant(state, "due");
         if (due.isValid()) {
             //% "missed at %1"
-            parts << qtTrId("qtn_cloc_ring_state_missed").arg(when(due, now, locale));
+            QString text = qtTrId("qtn_cloc_ring_state_missed");
+            if (!today(due, now)) {
+                //: %1 is a date with its time
+                //% "missed at %1"
+                text = qtTrId("qtn_cloc_ring_state_missed_date");
+            }
+            parts << text.arg(when(due, now, locale));
         }
     }
     // A skip that has passed says nothing any more.
@@ -58,7 +86,7 @@ QString ringStateText(const QVariantMap &state, const QDateTime &now, const VLoc
         //% "skips %1"
         parts << qtTrId("qtn_cloc_ring_state_skips").arg(weekday(skip, locale));
     }
-    return parts.join(QStringLiteral(", "));
+    return joined(parts);
 }
 
 QString unskippedText(const QVariantMap &after, const QDateTime &skipped, const QDateTime &now,
@@ -70,7 +98,7 @@ QString unskippedText(const QVariantMap &after, const QDateTime &skipped, const 
         parts << holds;
     //% "rings %1"
     parts << qtTrId("qtn_cloc_ring_state_rings_on").arg(weekday(skipped, locale));
-    return parts.join(QStringLiteral(", "));
+    return joined(parts);
 }
 
 QString unsnoozedText(const QVariantMap &before, const QVariantMap &after, const QDateTime &now,
@@ -82,7 +110,13 @@ QString unsnoozedText(const QVariantMap &before, const QVariantMap &after, const
     const QDateTime due = instant(before, "due");
     if (due.isValid() && due > now) {
         //% "rings at %1"
-        parts << qtTrId("qtn_cloc_ring_state_rings_at").arg(when(due, now, locale));
+        QString text = qtTrId("qtn_cloc_ring_state_rings_at");
+        if (!today(due, now)) {
+            //: %1 is a date with its time
+            //% "rings at %1"
+            text = qtTrId("qtn_cloc_ring_state_rings_at_date");
+        }
+        parts << text.arg(when(due, now, locale));
     } else {
         //% "no longer snoozed"
         parts << qtTrId("qtn_cloc_ring_state_unsnoozed");
@@ -90,7 +124,7 @@ QString unsnoozedText(const QVariantMap &before, const QVariantMap &after, const
     const QString holds = ringStateText(after, now, locale);
     if (!holds.isEmpty())
         parts << holds;
-    return parts.join(QStringLiteral(", "));
+    return joined(parts);
 }
 
 } // namespace ClockApp

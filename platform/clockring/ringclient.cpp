@@ -109,6 +109,7 @@ void RingClient::ring(uint cookie, const QVariantMap &attributes, qlonglong due)
     m_order.removeAll(cookie);
     m_order.append(cookie);
     m_sounds.insert(cookie, attributes.value(QStringLiteral("sound")).toString());
+    window->fitToScreen();
     window->show();
     window->raise();
     window->activateWindow();
@@ -190,10 +191,22 @@ void RingClient::watchAnswer(uint cookie, QDBusPendingCallWatcher *watcher)
 void RingClient::end(uint cookie)
 {
     const bool known = m_windows.contains(cookie);
-    if (QPointer<RingingWindow> window = m_windows.take(cookie))
+    bool hadKeyboard = false;
+    if (QPointer<RingingWindow> window = m_windows.take(cookie)) {
+        hadKeyboard = window->isActiveWindow();
         window->finish();
+    }
     m_sounds.remove(cookie);
     m_order.removeAll(cookie);
+    // The keyboard goes on to the window still ringing: with no window
+    // manager to hand it on, no window would have it, and a person on the
+    // keyboard or with a screen reader could not answer that ring.
+    if (hadKeyboard && !m_order.isEmpty()) {
+        if (RingingWindow *next = m_windows.value(m_order.last())) {
+            next->raise();
+            next->activateWindow();
+        }
+    }
     if (m_isSounding && m_sounding == cookie) {
         m_sound->stop();
         m_isSounding = false;

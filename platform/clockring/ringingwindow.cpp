@@ -4,6 +4,7 @@
 #include "ringingwindow.h"
 
 #include "windowdrawn.h"
+#include "wrappedtext.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,7 +57,7 @@ void scaleFont(QWidget *widget, double factor, bool bold)
 RingingWindow::RingingWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_time(new QLabel(this))
-    , m_titleLabel(new QLabel(this))
+    , m_titleLabel(new WrappedLabel(this))
     , m_snoozeLabel(new QLabel(this))
     , m_snoozeLength(new QComboBox(this))
     , m_snooze(new QPushButton(this))
@@ -83,7 +85,6 @@ RingingWindow::RingingWindow(QWidget *parent)
     m_dismiss->setMinimumWidth(2 * touchTarget);
     m_time->setAlignment(Qt::AlignCenter);
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    m_titleLabel->setWordWrap(true);
     m_failure->setWordWrap(true);
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->hide();
@@ -149,6 +150,22 @@ void RingingWindow::setRing(uint cookie, const QString &title, const QString &ti
     m_finished = false;
     showFailure(QString());
     retranslate();
+}
+
+void RingingWindow::fitToScreen()
+{
+    // As wide as it would like, but no wider than the screen; then as tall
+    // as its texts are at that width (the title may take more lines than it
+    // would at the width it likes), but no taller than the screen. A frame
+    // the platform puts around it is known once its window is made; a
+    // window manager's only once it is shown.
+    create();
+    const QSize room = screen()->availableGeometry().size() - (frameGeometry().size() - size());
+    int width = qMin(sizeHint().width(), room.width());
+    // Too tall at that width: as wide as the screen, for fewer lines.
+    if (heightForWidth(width) > room.height())
+        width = room.width();
+    resize(width, qMin(heightForWidth(width), room.height()));
 }
 
 int RingingWindow::keyGuardMilliseconds()

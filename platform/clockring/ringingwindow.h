@@ -31,6 +31,11 @@ public:
     QString title() const { return m_title; }
     int chosenSnoozeMinutes() const;
 
+    // Sized for its texts within the room its screen has: a handset's
+    // screen may be narrower than the window would like, and a long title
+    // takes more lines there.
+    void fitToScreen();
+
     // Why the last answer did not reach the daemon, shown under the buttons;
     // an empty text hides it. The buttons work again.
     void showFailure(const QString &text);

@@ -5,6 +5,7 @@
 
 #include "alarmtext.h"
 #include "windowlook.h"
+#include "wrappedtext.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -12,10 +13,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTextLayout>
 #include <QtMath>
-
-#include <memory>
 
 namespace ClockWindow {
 
@@ -49,31 +47,9 @@ constexpr int partGap = 6;
 constexpr int lineGap = 2;
 constexpr int rowMinimumHeight = 72;
 // Laid out as a word-wrapped label lays out its text: at word boundaries,
-// and inside a word too long for the line.
-std::unique_ptr<QTextLayout> layOut(const QFont &font, int width, const QString &text, Qt::LayoutDirection direction)
-{
-    QString lines = text;
-    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    std::unique_ptr<QTextLayout> layout(new QTextLayout(lines, font));
-    QTextOption option(QStyle::visualAlignment(direction, Qt::AlignLeft));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(direction);
-    layout->setTextOption(option);
-    layout->beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(qMax(1, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
-    return layout;
-}
-
-int wrappedHeight(const QFont &font, int width, const QString &text)
-{
-    return qCeil(layOut(font, width, text, Qt::LeftToRight)->boundingRect().height());
-}
+// and inside a word too long for the line, as the ringing window's title.
+using ClockRing::layOutWrapped;
+using ClockRing::wrappedHeight;
 
 } // namespace
 
@@ -283,7 +259,7 @@ void AlarmRow::paintEvent(QPaintEvent *)
             return;
         const QRect where = QStyle::visualRect(direction, rect(), place);
         painter.setPen(colour);
-        layOut(font, where.width(), text, direction)->draw(&painter, where.topLeft());
+        layOutWrapped(font, where.width(), text, direction)->draw(&painter, where.topLeft());
     };
     draw(at.time, rowLook().time, colours.at(0), m_timeText);
     draw(at.title, rowLook().title, colours.at(1), m_titleText);

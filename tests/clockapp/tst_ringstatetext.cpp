@@ -86,6 +86,21 @@ void TestRingStateText::texts_data()
                                       << QStringLiteral("verpasst um 07:30");
     QTest::addRow("German, the day") << QStringLiteral("de_DE") << state("upcoming", 0, 0, tuesday)
                                      << QStringLiteral("überspringt Dienstag");
+    // Finnish says "klo" before a time; its date with time has it already.
+    const qint64 tomorrow = at("2026-03-05T07:40:00+02:00");
+    const qint64 yesterday = at("2026-03-03T07:30:00+02:00");
+    QTest::addRow("Finnish, snoozed to another day") << QStringLiteral("fi_FI") << state("snoozed", due, tomorrow)
+                                                     << QStringLiteral("torkuttu 5.3.2026 klo 7.40 asti");
+    QTest::addRow("Finnish, missed another day") << QStringLiteral("fi_FI") << state("missed", yesterday)
+                                                 << QStringLiteral("jäi huomaamatta 3.3.2026 klo 7.30");
+    // Nor is a date "um" in German, or "kl." in Swedish.
+    QTest::addRow("German, missed another day") << QStringLiteral("de_DE") << state("missed", yesterday)
+                                                << QStringLiteral("verpasst am 03.03.2026, 07:30");
+    QTest::addRow("Swedish, missed another day") << QStringLiteral("sv_SE") << state("missed", yesterday)
+                                                 << QStringLiteral("missad 3 mars 2026 07:30");
+    // Arabic parts are joined by its own comma.
+    QTest::addRow("Arabic, missed and skips") << QStringLiteral("ar_EG") << state("missed", due, 0, tuesday)
+                                              << QStringLiteral("فائت في ٧:٣٠ ص، يتخطى الثلاثاء");
 }
 
 void TestRingStateText::texts()
@@ -157,6 +172,16 @@ void TestRingStateText::takenBack_data()
     QTest::addRow("Finnish, unsnooze ahead of time")
         << QStringLiteral("fi_FI") << QStringLiteral("unsnooze") << state("snoozed", ahead, aheadUntil) << upcoming
         << QStringLiteral("soi klo 7.50");
+    const qint64 tomorrow = at("2026-03-05T07:50:00+02:00");
+    QTest::addRow("Finnish, unsnooze, rings another day")
+        << QStringLiteral("fi_FI") << QStringLiteral("unsnooze") << state("snoozed", tomorrow, tomorrow + 900)
+        << upcoming << QStringLiteral("soi 5.3.2026 klo 7.50");
+    QTest::addRow("Arabic, unsnooze, the skip stays")
+        << QStringLiteral("ar_EG") << QStringLiteral("unsnooze") << state("snoozed", ahead, aheadUntil, tuesday)
+        << state("upcoming", 0, 0, tuesday) << QStringLiteral("يرن في ٧:٥٠ ص، يتخطى الثلاثاء");
+    QTest::addRow("Arabic, unskip, the snooze stays")
+        << QStringLiteral("ar_EG") << QStringLiteral("unskip") << state("snoozed", ahead, aheadUntil, tuesday)
+        << state("snoozed", ahead, aheadUntil) << QStringLiteral("مؤجل حتى ٨:٠٥ ص، يرن الثلاثاء");
 }
 
 void TestRingStateText::takenBack()

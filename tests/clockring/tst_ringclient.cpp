@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +57,8 @@ private slots:
 
     void ringShowsTheAlarm();
     void ringWithoutTitle();
+    void titleFitsTheScreen_data();
+    void titleFitsTheScreen();
     void snoozeFromTheWindow_data();
     void snoozeFromTheWindow();
     void dismissByKeyboard();
@@ -68,6 +71,7 @@ private slots:
     void answerForARingOverElsewhere();
     void stopFromTheDaemon();
     void twoRingsTheLatestIsHeard();
+    void theOneStillRingingTakesTheKeyboard();
     void ringAgainReplacesTheWindow();
     void riseSecondsFromSettings_data();
     void riseSecondsFromSettings();
@@ -227,6 +231,40 @@ void TestRingClient::ringWithoutTitle()
     QVERIFY(window);
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("ringTitle"))->text(), QStringLiteral("Alarm"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Alarm"));
+}
+
+void TestRingClient::titleFitsTheScreen_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("wider"); // than the screen, on one line
+
+    const QString link = QStringLiteral("Remember_to_call_the_dentist_office_https://example.org/appointment/confirm");
+    const QString words = QStringLiteral("Remember to call the dentist's office about the appointment and confirm it");
+    QTest::addRow("short") << QStringLiteral("Wake up") << false;
+    QTest::addRow("a word longer than the screen") << link + link << true;
+    QTest::addRow("words on many lines") << words + QLatin1Char(' ') + words << true;
+}
+
+void TestRingClient::titleFitsTheScreen()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, wider);
+
+    QVERIFY(callRing(cookie, attributes(title)));
+    RingingWindow *window = waitForWindow(cookie);
+    QVERIFY(window);
+    auto *label = window->findChild<QLabel *>(QStringLiteral("ringTitle"));
+    QVERIFY(label);
+    const QRect room = window->screen()->availableGeometry();
+    QCOMPARE(label->fontMetrics().horizontalAdvance(title) > room.width(), wider);
+    QVERIFY2(window->frameGeometry().width() <= room.width(), qPrintable(QString::number(window->width())));
+    QVERIFY2(window->frameGeometry().height() <= room.height(), qPrintable(QString::number(window->height())));
+    // The title whole: within the window, and as tall as its lines are at
+    // the width it has.
+    QVERIFY(window->rect().contains(label->geometry()));
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(QStringLiteral("%1 for %2").arg(label->heightForWidth(label->width())).arg(label->height())));
+    QCOMPARE(label->text(), title);
 }
 
 void TestRingClient::snoozeFromTheWindow_data()
@@ -433,6 +471,34 @@ void TestRingClient::twoRingsTheLatestIsHeard()
     QTRY_COMPARE(m_ringSound->sourceFile(), m_sound);
     QVERIFY(m_ringSound->isPlaying());
     QVERIFY(m_client->window(cookie)->isVisible());
+}
+
+void TestRingClient::theOneStillRingingTakesTheKeyboard()
+{
+    // Two windows, the latest on top with the keyboard: once it is answered
+    // from the keyboard, the keyboard goes on to the one still ringing.
+    QVERIFY(callRing(cookie, attributes(QStringLiteral("First"))));
+    QPointer<RingingWindow> first = waitForWindow(cookie);
+    QVERIFY(first);
+    QVERIFY(callRing(8, attributes(QStringLiteral("Second"))));
+    QPointer<RingingWindow> second = waitForWindow(8);
+    QVERIFY(second);
+    second->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(second));
+    auto *dismiss = second->findChild<QPushButton *>(QStringLiteral("dismiss"));
+    dismiss->setFocus();
+    QCOMPARE(QApplication::focusWidget(), dismiss);
+    QSignalSpy ended(m_client.get(), &RingClient::ringEnded);
+    QTest::keyClick(dismiss, Qt::Key_Space);
+    QVERIFY(ended.wait(10000));
+    QTRY_VERIFY(!second);
+
+    QTRY_COMPARE(QApplication::activeWindow(), first.data());
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus, first->findChild<QPushButton *>(QStringLiteral("snooze")));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QVERIFY(ended.wait(10000));
+    QCOMPARE(m_daemon->calls, (QStringList{QStringLiteral("dismiss 8"), QStringLiteral("snooze 7 10")}));
 }
 
 void TestRingClient::ringAgainReplacesTheWindow()
