@@ -815,7 +815,8 @@ void AlarmWindowTest::oneTimeAlarmOverWhileItsPageIsOpen()
     QVERIFY(!m_window->isEditing());
     QCOMPARE(storedTitles(), QStringList{QStringLiteral("Nap (gym)")});
     QTRY_COMPARE(m_window->rows().size(), 1);
-    QCOMPARE(Clock::Utility::alarmTriggerMap().size(), 0);
+    // The map comes by publication, after the save has returned.
+    waitForTriggers(0);
     QVERIFY(!m_window->rows().at(0)->toggle()->isChecked());
 }
 
