@@ -357,11 +357,6 @@
         <source>the time daemon ended before it answered: the snooze of alarm %1 may have been taken back; see clock-alarm list</source>
         <translation>שירות הזמן הסתיים לפני שענה: ייתכן שהדחייה של ההתראה %1 בוטלה; ראו clock-alarm list</translation>
     </message>
-    <message id="qtn_cloc_ring_state_separator">
-        <source>, </source>
-        <extracomment>Between the parts of an alarm&apos;s ring state</extracomment>
-        <translation>, </translation>
-    </message>
     <message id="qtn_cloc_ring_state_snoozed_date">
         <source>snoozed until %1</source>
         <extracomment>%1 is a date with its time</extracomment>

@@ -33,12 +33,11 @@ QString when(const QDateTime &at, const QDateTime &now, const VLocale &locale)
     return locale.formatDateTime(at, VLocale::DateMedium, VLocale::TimeShort);
 }
 
-// Between the parts of a state: "missed at 7:30 AM, skips Tuesday".
+// Between the parts of a state: "missed at 7:30 AM, skips Tuesday", with
+// the separator the alarm list puts between the parts of a row.
 QString joined(const QStringList &parts)
 {
-    //: Between the parts of an alarm's ring state
-    //% ", "
-    return parts.join(qtTrId("qtn_cloc_ring_state_separator"));
+    return parts.join(qtTrId("qtn_cloc_list_separator"));
 }
 
 QString weekday(const QDateTime &at, const VLocale &locale)
