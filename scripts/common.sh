@@ -37,7 +37,9 @@ ensure_packages() {
     local missing=() package
     for package in "${wanted[@]}"; do
         # A removed package whose configuration is left still answers dpkg -s.
-        dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$package")
+        # Read whole, not piped into grep -q: under pipefail an early exit of
+        # grep kills dpkg with SIGPIPE and an installed package reads missing.
+        [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" = 'install ok installed' ] || missing+=("$package")
     done
     [ "${#missing[@]}" -eq 0 ] && return 0
     if [ "$(id -u)" -ne 0 ]; then

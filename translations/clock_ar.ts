@@ -376,5 +376,9 @@
         <extracomment>%1 is a date with its time</extracomment>
         <translation>يرن في %1</translation>
     </message>
+    <message id="qtn_cloc_err_not_ringing">
+        <source>This alarm is not ringing or snoozed any more.</source>
+        <translation>هذا المنبه لم يعد يرن ولا في غفوة.</translation>
+    </message>
 </context>
 </TS>

@@ -372,5 +372,9 @@
         <extracomment>%1 is a date with its time</extracomment>
         <translation>rings at %1</translation>
     </message>
+    <message id="qtn_cloc_err_not_ringing">
+        <source>This alarm is not ringing or snoozed any more.</source>
+        <translation>This alarm is not ringing or snoozed any more.</translation>
+    </message>
 </context>
 </TS>

@@ -371,5 +371,9 @@
         <extracomment>%1 is a date with its time</extracomment>
         <translation>%1 に鳴動</translation>
     </message>
+    <message id="qtn_cloc_err_not_ringing">
+        <source>This alarm is not ringing or snoozed any more.</source>
+        <translation>このアラームはもう鳴っておらず、スヌーズ中でもありません。</translation>
+    </message>
 </context>
 </TS>

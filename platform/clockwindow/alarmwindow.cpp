@@ -460,6 +460,12 @@ void AlarmWindow::updateRows()
         }
     }
     d->textsMinute = currentMinute();
+    // An open page follows its alarm's ring too: the window may have been
+    // hidden, and not following, when the state changed.
+    if (available && isEditing() && !d->editor->isNew()) {
+        const long cookie = d->editor->cookie();
+        d->editor->setRingState(d->list.ringState(cookie), ringText(cookie));
+    }
     d->unavailable->setVisible(!available && d->alarms.isEmpty());
     d->empty->setVisible(available && d->alarms.isEmpty());
     d->scroll->setVisible(!d->alarms.isEmpty());
@@ -540,12 +546,10 @@ void AlarmWindow::changeRing(FailureText::Action action, QDBusPendingCall call)
     if (reply.type() != QDBusMessage::ReplyMessage) {
         d->failurePending = false;
         d->showFailure(action, d->editor, FailureText::reason(reply.errorName()));
-        return;
     }
-    // What was typed on the page stays; only the ring state moves on.
-    const long cookie = d->editor->cookie();
+    // What was typed on the page stays; only the ring state moves on, to
+    // what the daemon has now when it refused: the page may have been behind.
     d->list.refresh();
-    d->editor->setRingState(d->list.ringState(cookie), ringText(cookie));
 }
 
 void AlarmWindow::save()
@@ -577,6 +581,17 @@ void AlarmWindow::remove()
         return;
     }
     d->editor->showProblem(QString());
+    // The daemon answers the cancel of a cookie it no longer has with a plain
+    // "no", which the store counts as done: an alarm changed elsewhere (under
+    // a new cookie) would stay and ring while the page said it was deleted.
+    bool unlisted = true;
+    const QList<long> cookies = d->list.store().query(unlisted);
+    if (!unlisted && !cookies.contains(d->editor->cookie())) {
+        d->failurePending = false;
+        d->showFailure(FailureText::Action::Delete, d->editor, FailureText::alarmGone());
+        d->list.refresh();
+        return;
+    }
     if (!d->list.store().remove(d->editor->cookie())) {
         d->failurePending = true;
         d->failedAction = FailureText::Action::Delete;

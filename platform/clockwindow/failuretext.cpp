@@ -75,9 +75,11 @@ QString FailureText::reason(const QString &name)
         //% "The alarm is too large to store. Shorten its title."
         return qtTrId("qtn_cloc_err_event_too_large");
     }
-    if (isOneOf(name, {"org.dravo.kalend.Error.UnknownCookie", "org.dravo.kalend.Error.NoSuchEvent"})) {
-        //% "This alarm no longer exists. It was changed or deleted elsewhere."
-        return qtTrId("qtn_cloc_err_alarm_gone");
+    if (isOneOf(name, {"org.dravo.kalend.Error.UnknownCookie", "org.dravo.kalend.Error.NoSuchEvent"}))
+        return alarmGone();
+    if (name == QLatin1String("org.dravo.kalend.Error.NotRinging")) {
+        //% "This alarm is not ringing or snoozed any more."
+        return qtTrId("qtn_cloc_err_not_ringing");
     }
     if (name == QLatin1String("org.dravo.kalend.Error.CookiesExhausted")) {
         //% "The alarm service cannot take any new alarms."
@@ -97,6 +99,12 @@ QString FailureText::reason(const QString &name)
     }
     //% "The alarm service refused the change."
     return qtTrId("qtn_cloc_err_refused");
+}
+
+QString FailureText::alarmGone()
+{
+    //% "This alarm no longer exists. It was changed or deleted elsewhere."
+    return qtTrId("qtn_cloc_err_alarm_gone");
 }
 
 QString FailureText::listUnavailable()

@@ -20,6 +20,8 @@ public:
     static QString headline(Action action);
     // For a D-Bus error name; an unknown name gets the general refusal.
     static QString reason(const QString &errorName);
+    // The alarm's cookie is not the daemon's any more.
+    static QString alarmGone();
     // The list could not be read.
     static QString listUnavailable();
     // Over a list shown as last read, while the daemon cannot be asked.

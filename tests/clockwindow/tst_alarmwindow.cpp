@@ -199,6 +199,8 @@ private slots:
     void absentDaemonIsSaidAndTypingKept();
     void ringStatesShownAndChangedFromTheKeyboard();
     void oneTimeAlarmOverWhileItsPageIsOpen();
+    void deleteOfAnAlarmChangedElsewhere();
+    void pageCatchesUpWithItsRing();
     void focusStaysWithItsAlarm();
     void bannerGoesWhenTheDaemonIsBack();
     void timeFieldReadsAsTheList_data();
@@ -818,6 +820,89 @@ void AlarmWindowTest::oneTimeAlarmOverWhileItsPageIsOpen()
     // The map comes by publication, after the save has returned.
     waitForTriggers(0);
     QVERIFY(!m_window->rows().at(0)->toggle()->isChecked());
+}
+
+void AlarmWindowTest::deleteOfAnAlarmChangedElsewhere()
+{
+    // Work's page is open when another program switches it off: the daemon
+    // keeps it under a new cookie, and the page's cookie is gone.
+    const long work = addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true));
+    QVERIFY(work != -1);
+    waitForTriggers(1);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    m_window->editAlarm(0);
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    QCOMPARE(editor->cookie(), work);
+    Clock::ZtAlarmEvent changed = storedAlarm(QStringLiteral("Work"));
+    changed.setEnabled(false);
+    const long renewed = Clock::ZtAlarm().update(changed, work);
+    QVERIFY(renewed != -1 && renewed != work);
+
+    auto *remove = editor->findChild<QPushButton *>(QStringLiteral("delete"));
+    QVERIFY(tabTo(remove));
+    QTest::keyClick(remove, Qt::Key_Space);
+    QVERIFY(m_window->isEditing());
+    QCOMPARE(editor->problem(), QStringLiteral("The alarm was not deleted. This alarm no longer exists. It was changed "
+                                               "or deleted elsewhere."));
+    QCOMPARE(storedTitles(), QStringList{QStringLiteral("Work")});
+
+    // Opened again from the list, it is the one stored, and goes.
+    QTest::keyClick(remove, Qt::Key_Escape);
+    QTRY_COMPARE(m_window->rows().at(0)->alarm().getCookie(), renewed);
+    m_window->editAlarm(0);
+    QVERIFY(tabTo(remove));
+    QTest::keyClick(remove, Qt::Key_Space);
+    QVERIFY(!m_window->isEditing());
+    QCOMPARE(storedTitles(), QStringList());
+}
+
+void AlarmWindowTest::pageCatchesUpWithItsRing()
+{
+    // Work, snoozed ahead; its page is open, the window hidden, when the
+    // snooze is cancelled elsewhere.
+    const long work = addToStore(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true));
+    QVERIFY(work != -1);
+    const auto snooze = [work] {
+        const QDBusMessage snoozed = callRing(QStringLiteral("snooze"), {QVariant::fromValue(uint(work)), 10u});
+        return snoozed.type() == QDBusMessage::ReplyMessage;
+    };
+    QVERIFY(snooze());
+    waitForTriggers(1);
+    showWindow();
+    QTRY_COMPARE(m_window->rows().size(), 1);
+    QTRY_VERIFY(!m_window->rows().at(0)->stateText().isEmpty());
+    m_window->editAlarm(0);
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    auto *cancelSnooze = editor->findChild<QPushButton *>(QStringLiteral("cancelSnooze"));
+    QVERIFY(!cancelSnooze->isHidden());
+    const QString snoozedText = editor->ringStateText();
+    QVERIFY(!snoozedText.isEmpty());
+
+    m_window->hide();
+    const QDBusMessage cancelled = callRing(QStringLiteral("cancel_snooze"), {QVariant::fromValue(uint(work))});
+    QVERIFY2(cancelled.type() == QDBusMessage::ReplyMessage, qPrintable(cancelled.errorMessage()));
+    // The hidden window has heard of it, and only noted it.
+    QTRY_VERIFY(m_window->list()->ringState(work).value(QStringLiteral("state")).toString()
+                != QLatin1String("snoozed"));
+    QCOMPARE(editor->ringStateText(), snoozedText);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_window->isEditing());
+    QCOMPARE(editor->ringStateText(), QString());
+    QVERIFY(cancelSnooze->isHidden());
+
+    // Cancelled elsewhere a moment before the page's own press: the page
+    // says why in words and shows the state as it is now.
+    QVERIFY(snooze());
+    QTRY_VERIFY(!cancelSnooze->isHidden());
+    const QDBusMessage again = callRing(QStringLiteral("cancel_snooze"), {QVariant::fromValue(uint(work))});
+    QVERIFY2(again.type() == QDBusMessage::ReplyMessage, qPrintable(again.errorMessage()));
+    cancelSnooze->click();
+    QCOMPARE(editor->problem(),
+             QStringLiteral("The snooze was not cancelled. This alarm is not ringing or snoozed any more."));
+    QVERIFY(cancelSnooze->isHidden());
+    QCOMPARE(editor->ringStateText(), QString());
 }
 
 void AlarmWindowTest::focusStaysWithItsAlarm()
