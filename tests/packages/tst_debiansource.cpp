@@ -170,9 +170,12 @@ void TestDebianSource::dependsOn_data()
     // The postinst's setcap.
     QTest::addRow("kalendd: setcap") << QStringLiteral("kalendd") << QStringLiteral("libcap2-bin");
     // A ring's pipeline (appsrc, audioconvert), the automatic sink with the
-    // sound server's sink.
+    // sound server's sink, and the sink of a sound card where no sound
+    // server runs: without it such a machine rings into a stand-in that
+    // plays nothing.
     QTest::addRow("clock-app: the pipeline") << QStringLiteral("clock-app") << QStringLiteral("gstreamer1.0-plugins-base");
     QTest::addRow("clock-app: the automatic sink") << QStringLiteral("clock-app") << QStringLiteral("gstreamer1.0-plugins-good");
+    QTest::addRow("clock-app: a sound card") << QStringLiteral("clock-app") << QStringLiteral("gstreamer1.0-alsa");
 }
 
 void TestDebianSource::dependsOn()
