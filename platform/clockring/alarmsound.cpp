@@ -27,6 +27,8 @@ struct AlarmSound::Playback
 {
     quint64 ring = 0;
     bool toFile = false;
+    // Its output plays nothing: said once, and never taken for heard.
+    bool silent = false;
     std::unique_ptr<SoundPlayback> output;
 };
 
@@ -134,6 +136,12 @@ bool AlarmSound::start(const QString &soundFile, int riseSeconds)
                 owner.data(), [owner, number, reason] { if (owner) owner->onPipelineError(number, reason); },
                 Qt::QueuedConnection);
     };
+    ring.silent = [owner, number](const QString &reason) {
+        if (owner)
+            QMetaObject::invokeMethod(
+                owner.data(), [owner, number, reason] { if (owner) owner->onSilentOutput(number, reason); },
+                Qt::QueuedConnection);
+    };
     playback->output = backend->play(ring, error);
     if (!playback->output) {
         qCWarning(lcRing).noquote() << QStringLiteral("no sound output for the ring: %1").arg(error);
@@ -173,9 +181,19 @@ void AlarmSound::onPipelineError(quint64 ring, const QString &reason)
     emit failed(reason);
 }
 
+void AlarmSound::onSilentOutput(quint64 ring, const QString &reason)
+{
+    if (!m_playback || m_playback->ring != ring || m_playback->silent)
+        return;
+    m_playback->silent = true;
+    // In the words of a ring without its module: the window shows all the
+    // same, and only the log can tell why nothing was heard.
+    qCWarning(lcRing).noquote() << QStringLiteral("the ring has no sound: %1").arg(reason);
+}
+
 void AlarmSound::onFirstAudio(quint64 ring, qint64 atMs)
 {
-    if (!m_playback || m_playback->ring != ring)
+    if (!m_playback || m_playback->ring != ring || m_playback->silent)
         return;
     qCDebug(lcRing).nospace() << "first audio at " << atMs;
     emit audioStarted();

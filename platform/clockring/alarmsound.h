@@ -19,7 +19,8 @@ class SoundBackend;
 // with the alarm media role), or written to a WAV file instead of the sound
 // server. A sound that cannot be played gives way to the default tone, and
 // that to the tone of our own (BuiltinTone): a ring is never silent. A
-// module that cannot be loaded is reported (failed()), never passed over.
+// module that cannot be loaded is reported (failed()), never passed over,
+// and so is an output that plays nothing (in the log).
 // Nothing runs between rings.
 class AlarmSound : public QObject
 {
@@ -58,13 +59,15 @@ public:
     QString sourceFile() const { return m_sourceFile; }
 
 signals:
-    // The first sound of a ring reached the output.
+    // The first sound of a ring reached the output (never for an output
+    // that plays nothing, which is logged as a ring without sound).
     void audioStarted();
     void failed(const QString &reason);
 
 private:
     void onPipelineError(quint64 ring, const QString &reason);
     void onFirstAudio(quint64 ring, qint64 atMs);
+    void onSilentOutput(quint64 ring, const QString &reason);
 
     struct Playback;
     std::function<QString()> m_defaultTone;

@@ -25,6 +25,9 @@ struct SoundRing
     // them on to its thread.
     std::function<void(qint64 atMs)> firstAudio;
     std::function<void(const QString &reason)> failed;
+    // The sound server's output plays nothing (the sound system found no
+    // output here that works), with why; said at most once a ring.
+    std::function<void(const QString &reason)> silent;
 };
 
 // A ring being played. Destroying it takes its output down: none of its
@@ -62,7 +65,7 @@ public:
 
 } // namespace ClockRing
 
-#define ClockRingSoundBackend_iid "com.tarvik.clock.SoundBackend/1.0"
+#define ClockRingSoundBackend_iid "com.tarvik.clock.SoundBackend/1.1"
 Q_DECLARE_INTERFACE(ClockRing::SoundBackend, ClockRingSoundBackend_iid)
 
 #endif

@@ -13,6 +13,7 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <atomic>
 #include <vector>
 
 namespace ClockRing {
@@ -48,6 +49,8 @@ class Playback : public SoundPlayback
 public:
     std::function<void(qint64)> firstAudio;
     std::function<void(const QString &)> failed;
+    std::function<void(const QString &)> silent;
+    std::atomic_bool saidSilent{false};
     QVector<qint16> samples;
     VolumeRamp ramp;
     qint64 position = 0;
@@ -119,9 +122,19 @@ public:
 
     // The alarm media role lets the sound server route and duck as it does
     // for alarms. Set on the sink the automatic sink picks, before it opens
-    // its stream.
-    static void elementAdded(GstBin *, GstBin *, GstElement *element, gpointer)
+    // its stream. A stand-in that plays nothing is said: the automatic sink
+    // itself only posts a warning, and the ring would go on unheard.
+    static void elementAdded(GstBin *, GstBin *, GstElement *element, gpointer data)
     {
+        auto *self = static_cast<Playback *>(data);
+        if (GStreamerSupport::isStandInSink(element)) {
+            if (self->silent && !self->saidSilent.exchange(true))
+                self->silent(QStringLiteral("GStreamer found no audio output that works here (no sound server, and "
+                                            "no sound card it can open; gstreamer1.0-alsa plays to one) and plays "
+                                            "into its stand-in \"%1\"")
+                                 .arg(QString::fromUtf8(GST_OBJECT_NAME(element))));
+            return;
+        }
         if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "stream-properties"))
             return;
         GstStructure *properties = gst_structure_new("properties", "media.role", G_TYPE_STRING, "alarm", nullptr);
@@ -167,6 +180,7 @@ std::unique_ptr<SoundPlayback> GStreamerBackend::play(const SoundRing &ring, QSt
     auto playback = std::make_unique<Playback>();
     playback->firstAudio = ring.firstAudio;
     playback->failed = ring.failed;
+    playback->silent = ring.silent;
     playback->samples = ring.samples;
     playback->ramp = VolumeRamp(ring.riseSeconds, rate);
     playback->toFile = !ring.outputFile.isEmpty();
@@ -195,7 +209,7 @@ std::unique_ptr<SoundPlayback> GStreamerBackend::play(const SoundRing &ring, QSt
     if (playback->toFile)
         g_object_set(output.get(), "location", QFile::encodeName(ring.outputFile).constData(), nullptr);
     else
-        g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(&Playback::elementAdded), nullptr);
+        g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(&Playback::elementAdded), playback.get());
     if (GstPad *pad = gst_element_get_static_pad(output.get(), "sink")) {
         gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &Playback::firstBuffer, playback.get(), nullptr);
         gst_object_unref(pad);

@@ -30,5 +30,16 @@ bool init(QString &error)
     return true;
 }
 
+bool isStandInSink(GstElement *element)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    if (!factory)
+        return false;
+    // autoaudiosink falls back to a "fakesink"; "fakeaudiosink" (from the
+    // debug utilities) is the same stand-in, should a version take it.
+    const QByteArray name(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)));
+    return name == "fakesink" || name == "fakeaudiosink";
+}
+
 } // namespace GStreamerSupport
 } // namespace ClockRing

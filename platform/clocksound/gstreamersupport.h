@@ -16,6 +16,11 @@ namespace GStreamerSupport {
 // GStreamer set up once per process; false, with the reason, when it cannot be.
 bool init(QString &error);
 
+// Whether an element that GStreamer's automatic sink picked plays nothing:
+// the stand-in it falls back to when no output here works (every sink it
+// tried failed to open), which only posts a warning.
+bool isStandInSink(GstElement *element);
+
 struct ElementUnref
 {
     void operator()(GstElement *element) const

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: LGPL-2.1-or-later
 
 // The daemon's trigger timer: on the alarm clock where the process has the
-// right to wake the system, else on the ordinary wall clock; either way it
-// expires, re-arms and stops like the queue's other timers.
+// right to wake the system (raised from its permitted set where only that
+// holds it), else on the ordinary wall clock; either way it expires,
+// re-arms and stops like the queue's other timers.
 
 #include "waketimer.h"
 
@@ -30,17 +31,36 @@ bool canUseAlarmClock()
     return true;
 }
 
-// Drops CAP_WAKE_ALARM from this process's effective set (the C library
-// has no wrapper; libcap is not needed for one bit).
-bool dropWakeAlarm()
+// The capability sets of this process (the C library has no wrapper;
+// libcap is not needed for one bit).
+bool capabilities(__user_cap_data_struct (&data)[_LINUX_CAPABILITY_U32S_3])
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    return syscall(SYS_capget, &header, data) == 0;
+}
+
+bool permitsWakeAlarm()
+{
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    return capabilities(data) && (data[CAP_TO_INDEX(CAP_WAKE_ALARM)].permitted & CAP_TO_MASK(CAP_WAKE_ALARM));
+}
+
+// Drops CAP_WAKE_ALARM from this process's effective set, and from its
+// permitted set too when `permitted` (then it cannot be had back).
+bool dropWakeAlarm(bool permitted)
 {
     __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (syscall(SYS_capget, &header, data) != 0)
+    if (!capabilities(data))
         return false;
     data[CAP_TO_INDEX(CAP_WAKE_ALARM)].effective &= ~CAP_TO_MASK(CAP_WAKE_ALARM);
+    if (permitted)
+        data[CAP_TO_INDEX(CAP_WAKE_ALARM)].permitted &= ~CAP_TO_MASK(CAP_WAKE_ALARM);
     return syscall(SYS_capset, &header, data) == 0;
 }
+
+// How a child ends, for the parent to tell.
+enum ChildEnd { Chosen = 0, OtherClock, CannotDrop, StillEffective, NoAlarmTimers };
 
 } // namespace
 
@@ -52,7 +72,8 @@ private slots:
     void clockChosen();
     void expiresStopsAndRearms_data();
     void expiresStopsAndRearms();
-    void withoutTheRightFallsBack();
+    void childWithSomeRights_data();
+    void childWithSomeRights();
     void describesEachClock_data();
     void describesEachClock();
     void wakeAlarmFromSysfs();
@@ -122,23 +143,50 @@ void TestWakeTimer::expiresStopsAndRearms()
     QVERIFY(!timer.isActive());
 }
 
-// A child process without CAP_WAKE_ALARM finds only the ordinary clock.
-void TestWakeTimer::withoutTheRightFallsBack()
+void TestWakeTimer::childWithSomeRights_data()
 {
+    QTest::addColumn<bool>("dropPermitted");
+    QTest::addColumn<int>("expected");
+
+    // As the package grants it (permitted, not effective): the timer raises
+    // it and has the alarm clock.
+    QTest::addRow("permitted only") << false << int(CLOCK_REALTIME_ALARM);
+    QTest::addRow("not even permitted") << true << int(CLOCK_REALTIME);
+}
+
+// A child process with the right in neither set finds only the ordinary
+// clock; one with it in its permitted set only gets the alarm clock.
+void TestWakeTimer::childWithSomeRights()
+{
+    QFETCH(bool, dropPermitted);
+    QFETCH(int, expected);
+
+    if (!dropPermitted && !permitsWakeAlarm())
+        QSKIP("this process does not hold CAP_WAKE_ALARM in its permitted set (not root, or a bounding set "
+              "without it), so a child cannot have it there either");
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        if (!dropWakeAlarm())
-            _exit(2);
+        if (!dropWakeAlarm(dropPermitted))
+            _exit(CannotDrop);
+        // The kernel refuses the alarm clock now, as at the start of a
+        // daemon whose file grants the capability as permitted only.
+        const int probe = timerfd_create(CLOCK_REALTIME_ALARM, TFD_CLOEXEC);
+        if (probe >= 0)
+            _exit(StillEffective);
+        if (errno == EINVAL)
+            _exit(NoAlarmTimers);
         // Asked for the alarm clock; bestClock() was settled before the
         // fork, so the timer itself is asked.
         const WakeTimer timer{CLOCK_REALTIME_ALARM};
-        _exit(timer.clock() == CLOCK_REALTIME && !canUseAlarmClock() ? 0 : 1);
+        _exit(timer.clock() == clockid_t(expected) ? Chosen : OtherClock);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    if (WEXITSTATUS(status) == NoAlarmTimers)
+        QSKIP("this kernel has no alarm timers (CLOCK_REALTIME_ALARM): only the ordinary clock is had here");
+    QCOMPARE(WEXITSTATUS(status), int(Chosen));
 }
 
 void TestWakeTimer::describesEachClock_data()

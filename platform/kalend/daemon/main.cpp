@@ -95,9 +95,9 @@ int main(int argc, char **argv)
         "$XDG_DATA_HOME/kalendd/events.db (here %1). Each change is saved before it is "
         "confirmed; a change that cannot be saved is refused.\n"
         "A due event wakes a suspended system when the daemon may arm its timer on "
-        "CLOCK_REALTIME_ALARM (the capability CAP_WAKE_ALARM, which the Debian package "
-        "grants with setcap) and a real-time clock with a wake alarm is there; it says "
-        "at start which clock it waits on.")
+        "CLOCK_REALTIME_ALARM (the capability CAP_WAKE_ALARM: the Debian package grants it "
+        "as permitted, setcap cap_wake_alarm+p, and the daemon raises it itself) and a "
+        "real-time clock with a wake alarm is there; it says at start which clock it waits on.")
                                          .arg(defaultPath.isEmpty() ? QStringLiteral("unknown") : defaultPath));
     parser.addHelpOption();
     parser.addVersionOption();

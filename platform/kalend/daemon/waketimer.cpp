@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/capability.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -19,7 +20,12 @@ namespace {
 
 int makeTimer(clockid_t clock)
 {
-    return ::timerfd_create(clock, TFD_NONBLOCK | TFD_CLOEXEC);
+    int fd = ::timerfd_create(clock, TFD_NONBLOCK | TFD_CLOEXEC);
+    // Refused for want of the capability in the effective set: raised from
+    // the permitted set where it is there, then asked again.
+    if (fd < 0 && errno == EPERM && clock == CLOCK_REALTIME_ALARM && WakeTimer::raiseWakeAlarm())
+        fd = ::timerfd_create(clock, TFD_NONBLOCK | TFD_CLOEXEC);
+    return fd;
 }
 
 } // namespace
@@ -51,6 +57,26 @@ const Choice &choice()
 }
 
 } // namespace
+
+bool WakeTimer::raiseWakeAlarm()
+{
+    // The package grants the capability as permitted only: a file whose
+    // capabilities are effective at once cannot be run at all where they
+    // cannot be had (a bounding set without them), and the daemon works
+    // without this one.
+    cap_t caps = ::cap_get_proc();
+    if (!caps)
+        return false;
+    cap_flag_value_t permitted = CAP_CLEAR;
+    cap_flag_value_t effective = CAP_CLEAR;
+    bool raised = ::cap_get_flag(caps, CAP_WAKE_ALARM, CAP_EFFECTIVE, &effective) == 0 && effective == CAP_SET;
+    if (!raised && ::cap_get_flag(caps, CAP_WAKE_ALARM, CAP_PERMITTED, &permitted) == 0 && permitted == CAP_SET) {
+        const cap_value_t wake[] = {CAP_WAKE_ALARM};
+        raised = ::cap_set_flag(caps, CAP_EFFECTIVE, 1, wake, CAP_SET) == 0 && ::cap_set_proc(caps) == 0;
+    }
+    ::cap_free(caps);
+    return raised;
+}
 
 clockid_t WakeTimer::bestClock()
 {

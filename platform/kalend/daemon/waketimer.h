@@ -18,7 +18,7 @@ namespace Kalend {
 
 // The queue's trigger timer on the wall clock (a timerfd): on
 // CLOCK_REALTIME_ALARM where the daemon has the right to it
-// (CAP_WAKE_ALARM), so that a due alarm wakes a suspended system; otherwise
+// (CAP_WAKE_ALARM, raised from its permitted set when needed), so that a due alarm wakes a suspended system; otherwise
 // on CLOCK_REALTIME, which a suspended system sleeps through.
 class WakeTimer : public QueueTimer
 {
@@ -43,6 +43,11 @@ public:
     // CLOCK_REALTIME_ALARM with CAP_WAKE_ALARM (and a kernel that has
     // alarm timers), else CLOCK_REALTIME.
     static clockid_t bestClock();
+    // Raises CAP_WAKE_ALARM into this process's effective set where its
+    // permitted set holds it (as the package grants it); whether the
+    // effective set holds it now. Timers on the alarm clock do this
+    // themselves when refused.
+    static bool raiseWakeAlarm();
     // Why the alarm clock was not had (an errno value), 0 when it was.
     static int alarmClockRefusal();
     // Whether a real-time clock in `rtcFolder` (sysfs) can wake the system,
