@@ -13,7 +13,7 @@ esac
 
 REQUIRED_PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libicu-dev libsqlite3-dev libkf5coreaddons-dev
-    libcap-dev
+    libcap-dev libcap2-bin
     dbus-daemon fonts-dejavu-core faketime xvfb python3-pyatspi at-spi2-core libxcb1-dev fonts-wqy-microhei
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     cmake g++ make

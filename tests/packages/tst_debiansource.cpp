@@ -52,7 +52,7 @@ QMap<QString, QMap<QString, QString>> controlFields(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return packages;
     const QString text = QString::fromUtf8(file.readAll());
-    for (const QString &paragraph : text.split(QRegularExpression(QStringLiteral("\n\s*\n")), Qt::SkipEmptyParts)) {
+    for (const QString &paragraph : text.split(QRegularExpression(QStringLiteral("\\n\\s*\\n")), Qt::SkipEmptyParts)) {
         QMap<QString, QString> fields;
         QString field;
         for (const QString &line : paragraph.split(QLatin1Char('\n'))) {
