@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
@@ -45,11 +47,31 @@ class SteadyFormLayout : public QFormLayout
 public:
     void setGeometry(const QRect &rect) override
     {
+        // Labels beside their fields while the fields have as much room as
+        // the labels; narrower (a handset's 360 px, where "Snooze length in
+        // minutes" left the fields 100 px and cut "Alarm on"), they go above
+        // them and every field has the whole width. Changed, the policy asks
+        // for another pass, which measures the rows wrapped.
+        const RowWrapPolicy policy = 2 * labelWidth() + qMax(0, horizontalSpacing()) > rect.width() ? WrapAllRows
+                                                                                                   : WrapLongRows;
+        if (policy != rowWrapPolicy())
+            setRowWrapPolicy(policy);
         if (hasHeightForWidth() && rect.width() != sizeHint().width()) {
             heightForWidth(1);
             heightForWidth(rect.width());
         }
         QFormLayout::setGeometry(rect);
+    }
+
+private:
+    int labelWidth() const
+    {
+        int width = 0;
+        for (int row = 0; row < rowCount(); ++row) {
+            if (const QLayoutItem *label = itemAt(row, LabelRole))
+                width = qMax(width, label->sizeHint().width());
+        }
+        return width;
     }
 };
 
@@ -64,10 +86,20 @@ constexpr int maximalSnoozeMinutes = 255;
 QString chooseSoundFile(QWidget *parent)
 {
     //% "Choose the alarm sound"
-    return QFileDialog::getOpenFileName(parent, qtTrId("qtn_cloc_choose_sound_title"), QDir::homePath(),
-                                        //% "Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)"
-                                        qtTrId("qtn_cloc_sound_filter"), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(parent, qtTrId("qtn_cloc_choose_sound_title"), QDir::homePath(),
+                       //% "Sounds (*.wav *.ogg *.oga *.opus *.mp3 *.aac *.m4a *.flac);;All files (*)"
+                       qtTrId("qtn_cloc_sound_filter"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Its own size is 630 px wide, past the edge of a handset's screen with
+    // Open and Cancel: no larger than the room on the page's screen, less
+    // the frame the platform puts around it (known once its window is made,
+    // which asking for its id does).
+    dialog.winId();
+    const QScreen *screen = parent ? parent->screen() : dialog.screen();
+    const QSize room = screen->availableGeometry().size() - (dialog.frameGeometry().size() - dialog.size());
+    dialog.resize(dialog.size().boundedTo(room));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 } // namespace
@@ -313,6 +345,9 @@ void AlarmEditor::edit(const Clock::ZtAlarmEvent &alarm, const QString &defaultT
     setSound(alarm.getSound().isEmpty() ? defaultTone : alarm.getSound());
     m_enabled->setChecked(alarm.isEnabled());
     showProblem(QString());
+    // A page opened again starts at its top, the heading over the time that
+    // has the focus, not where the last one was scrolled to.
+    m_scroll->verticalScrollBar()->setValue(0);
     m_time->setFocus();
 }
 

@@ -403,6 +403,12 @@ void AlarmWindow::focusRow(int index)
     }
     AlarmRow *row = shown.value(qBound(0, index, shown.size() - 1));
     row->setFocus();
+    // A row just refilled (a save reads the list again) has its texts but
+    // not yet its place and height: laid out first, it is scrolled wholly
+    // into view, not by where it stood before.
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(d->rowsBox, &relayout);
+    QCoreApplication::sendEvent(d->scroll, &relayout);
     d->scroll->ensureWidgetVisible(row);
 }
 

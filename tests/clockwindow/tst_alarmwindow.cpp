@@ -16,6 +16,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -207,6 +208,12 @@ private slots:
     void timeFieldReadsAsTheList();
     void editorFitsTheDefaultWidth_data();
     void editorFitsTheDefaultWidth();
+    void formFitsNarrowAndWideWindows_data();
+    void formFitsNarrowAndWideWindows();
+    void savedAlarmRowWhollyInView_data();
+    void savedAlarmRowWhollyInView();
+    void pageOpensAtItsTop_data();
+    void pageOpensAtItsTop();
     void untouchedSnoozeLengthKept_data();
     void untouchedSnoozeLengthKept();
     void placeholderQuieterThanTypedText();
@@ -1069,6 +1076,197 @@ void AlarmWindowTest::editorFitsTheDefaultWidth()
     QVERIFY(!m_window->isEditing());
     settleLayouts();
     QCOMPARE(m_window->size(), size);
+}
+
+void AlarmWindowTest::formFitsNarrowAndWideWindows_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("labelsAbove");
+    for (const char *name : {"en_US", "fi_FI", "de_DE", "ar_EG"}) {
+        // Arabic's labels are short: beside their fields at 360 px too.
+        QTest::addRow("%s, 360 px", name) << QString::fromLatin1(name) << 360 << (qstrcmp(name, "ar_EG") != 0);
+        QTest::addRow("%s, 900 px", name) << QString::fromLatin1(name) << 900 << false;
+    }
+    QTest::addRow("en_US, 480 px") << QStringLiteral("en_US") << 480 << false;
+}
+
+// On a handset's 360 px the labels kept a column of their own ("Snooze
+// length in minutes" about 200 px), the fields had 100 px and "Alarm on"
+// read "Alarm or". Narrow, the labels stand above their fields; wide, beside
+// them as before; every button and line of the form as wide as its text,
+// right to left too.
+void AlarmWindowTest::formFitsNarrowAndWideWindows()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    QFETCH(bool, labelsAbove);
+    const Language shown(language, *m_locale);
+    showWindow();
+    m_window->resize(width, 640);
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(m_window->isEditing());
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    editor->edit(makeAlarm(QTime(7, 30), QStringLiteral("Work"), {1, 2, 3, 4, 5}, true),
+                 Clock::Utility::fetchDefaultTone());
+    settleLayouts();
+    auto *fields = editor->findChild<QWidget *>(QStringLiteral("editorFields"));
+    auto *form = fields->findChild<QFormLayout *>();
+    QVERIFY(form);
+    const QRect formPlace = form->geometry();
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem *labelItem = form->itemAt(row, QFormLayout::LabelRole);
+        QLayoutItem *fieldItem = form->itemAt(row, QFormLayout::FieldRole);
+        QVERIFY(fieldItem);
+        const QRect field = fieldItem->geometry();
+        if (!labelItem) {
+            // "Alarm on": the width of the fields, all of it when they have all.
+            QVERIFY2(!labelsAbove || field.width() == formPlace.width(),
+                     qPrintable(QStringLiteral("%1 of %2").arg(field.width()).arg(formPlace.width())));
+            continue;
+        }
+        auto *label = qobject_cast<QLabel *>(labelItem->widget());
+        const QRect place = label->geometry();
+        const QString where = label->text() + QStringLiteral(": label %1,%2 %3x%4, field %5,%6 %7x%8")
+                                                  .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
+                                                  .arg(field.x()).arg(field.y()).arg(field.width()).arg(field.height());
+        QVERIFY2(place.width() >= label->sizeHint().width(), qPrintable(where));
+        if (labelsAbove) {
+            QVERIFY2(place.bottom() < field.top(), qPrintable(where));
+            QCOMPARE(field.width(), formPlace.width());
+            // On the reading side.
+            if (QApplication::isRightToLeft())
+                QVERIFY2(place.right() == formPlace.right(), qPrintable(where));
+            else
+                QVERIFY2(place.left() == formPlace.left(), qPrintable(where));
+        } else {
+            QVERIFY2(place.top() < field.bottom() && field.top() < place.bottom(), qPrintable(where));
+            if (QApplication::isRightToLeft())
+                QVERIFY2(place.left() > field.right(), qPrintable(where));
+            else
+                QVERIFY2(place.right() < field.left(), qPrintable(where));
+        }
+    }
+    int checked = 0;
+    for (QWidget *part : fields->findChildren<QWidget *>()) {
+        if (!part->isVisibleTo(fields))
+            continue;
+        const QString name = part->objectName().isEmpty() ? QString::fromLatin1(part->metaObject()->className())
+                                                           : part->objectName();
+        const QRect place(part->mapTo(fields, QPoint(0, 0)), part->size());
+        QVERIFY2(place.left() >= 0 && place.right() < fields->width(), qPrintable(name));
+        auto *label = qobject_cast<QLabel *>(part);
+        if (qobject_cast<QAbstractButton *>(part) || (label && !label->wordWrap())) {
+            QVERIFY2(part->width() >= part->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(part->width()).arg(part->sizeHint().width())));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 7 + 3);
+    QVERIFY(editor->findChild<QCheckBox *>(QStringLiteral("enabledField"))->isVisibleTo(fields));
+}
+
+void AlarmWindowTest::savedAlarmRowWhollyInView_data()
+{
+    QTest::addColumn<bool>("isNew");
+    QTest::addRow("changed alarm") << false;
+    QTest::addRow("new alarm") << true;
+}
+
+// Back on a long list after a save, the saved alarm's row is focused and
+// wholly in view at once. It was scrolled to before the refilled rows were
+// laid out, and showed only its top until the next key.
+void AlarmWindowTest::savedAlarmRowWhollyInView()
+{
+    QFETCH(bool, isNew);
+    const int count = 20;
+    for (int i = 0; i < count; ++i) {
+        const QString title = QStringLiteral("Alarm %1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(addToStore(makeAlarm(QTime(9, 0).addSecs(60 * i), title, {}, true)) != -1);
+    }
+    waitForTriggers(count);
+    showWindow();
+    m_window->resize(360, 640);
+    QTRY_COMPARE(m_window->rows().size(), count);
+    settleLayouts();
+    QString saved = QStringLiteral("Fresh");
+    if (isNew) {
+        // 7:00 rings tomorrow: the last row.
+        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    } else {
+        saved = QStringLiteral("Alarm 17");
+        QVERIFY(tabTo(m_window->rows().at(17)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QVERIFY(m_window->isEditing());
+    auto *title = m_window->editor()->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    QVERIFY(tabTo(title));
+    if (isNew)
+        QTest::keyClicks(title, saved);
+    else
+        QTest::keyClick(title, Qt::Key_End);
+    if (!isNew)
+        QTest::keyClicks(title, QStringLiteral(" renamed"));
+    QTest::keyClick(title, Qt::Key_Return);
+    QVERIFY(!m_window->isEditing());
+
+    auto *scroll = m_window->findChild<QScrollArea *>(QStringLiteral("alarmList"));
+    auto *row = qobject_cast<ClockWindow::AlarmRow *>(QApplication::focusWidget());
+    QVERIFY(row);
+    QVERIFY2(row->alarm().getTitle().startsWith(saved), qPrintable(row->alarm().getTitle()));
+    QCOMPARE(row->height(), row->heightForWidth(row->width()));
+    const QRect place(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+    QVERIFY2(scroll->viewport()->rect().contains(place),
+             qPrintable(QStringLiteral("the row at %1, %2 tall, in a view %3 tall")
+                            .arg(place.y()).arg(place.height()).arg(scroll->viewport()->height())));
+}
+
+void AlarmWindowTest::pageOpensAtItsTop_data()
+{
+    QTest::addColumn<int>("next"); // the row opened next; -1 a new alarm
+    QTest::addRow("the same alarm again") << 0;
+    QTest::addRow("another alarm") << 1;
+    QTest::addRow("a new alarm") << -1;
+}
+
+// A page opened after one scrolled to its end starts at its top: the
+// heading shown and the time, which has the focus, in view. It kept the
+// last page's place, the time scrolled out of view.
+void AlarmWindowTest::pageOpensAtItsTop()
+{
+    QFETCH(int, next);
+    QVERIFY(addToStore(makeAlarm(QTime(9, 0), QStringLiteral("Early"), {1, 2, 3, 4, 5}, true)) != -1);
+    QVERIFY(addToStore(makeAlarm(QTime(10, 0), QStringLiteral("Work"), {}, true)) != -1);
+    waitForTriggers(2);
+    showWindow();
+    m_window->resize(360, 640);
+    QTRY_COMPARE(m_window->rows().size(), 2);
+    m_window->editAlarm(0);
+    ClockWindow::AlarmEditor *editor = m_window->editor();
+    auto *scroll = editor->findChild<QScrollArea *>(QStringLiteral("editorScroll"));
+    settleLayouts();
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    QVERIFY(tabTo(editor->findChild<QWidget *>(QStringLiteral("enabledField"))));
+    settleLayouts();
+    QVERIFY2(scroll->verticalScrollBar()->value() > 0, "the page did not scroll");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!m_window->isEditing());
+
+    if (next < 0)
+        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    else
+        m_window->editAlarm(next);
+    QVERIFY(m_window->isEditing());
+    auto *time = editor->findChild<QWidget *>(QStringLiteral("timeField"));
+    QCOMPARE(QApplication::focusWidget(), time);
+    for (const char *when : {"at once", "after a turn"}) {
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        for (const QWidget *part : {editor->findChild<QWidget *>(QStringLiteral("heading")), time}) {
+            const QRect place(part->mapTo(scroll->viewport(), QPoint(0, 0)), part->size());
+            QVERIFY2(scroll->viewport()->rect().contains(place), qPrintable(QLatin1String(when) + part->objectName()));
+        }
+        settleLayouts();
+    }
 }
 
 void AlarmWindowTest::untouchedSnoozeLengthKept_data()

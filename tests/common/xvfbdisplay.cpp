@@ -5,9 +5,10 @@
 
 #include "testbus.h"
 
-XvfbDisplay::XvfbDisplay(Lifetime lifetime)
+XvfbDisplay::XvfbDisplay(Lifetime lifetime, const QSize &screen)
     : m_server(TestBus::childEnvironment())
     , m_lifetime(lifetime)
+    , m_screen(screen)
 {
 }
 
@@ -27,7 +28,7 @@ bool XvfbDisplay::start()
     if (!m_server.start(QStringLiteral("Xvfb"),
                         {QStringLiteral("-displayfd"), QStringLiteral("1"), ending, QStringLiteral("-nolisten"),
                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1280x1024x24")})) {
+                         QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height())})) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_server.process().errorString();
         return false;
     }

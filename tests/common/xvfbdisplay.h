@@ -6,6 +6,7 @@
 
 #include "childprocess.h"
 
+#include <QSize>
 #include <QString>
 
 // A virtual X display of the test's own. Xvfb picks a free display number
@@ -19,7 +20,8 @@ public:
     // goes, as a display whose session is closing does.
     enum class Lifetime { Stays, EndsWithLastClient };
 
-    explicit XvfbDisplay(Lifetime lifetime = Lifetime::Stays);
+    // `screen`: its one screen's size in pixels.
+    explicit XvfbDisplay(Lifetime lifetime = Lifetime::Stays, const QSize &screen = QSize(1280, 1024));
     ~XvfbDisplay();
 
     bool start();
@@ -33,6 +35,7 @@ public:
 private:
     ChildProcess m_server;
     Lifetime m_lifetime;
+    QSize m_screen;
     QString m_display;
     QString m_error;
 };
